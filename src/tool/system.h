@@ -1,0 +1,36 @@
+// What the author's tool needs of the system it runs on: the command line in
+// UTF-8, a terminal that shows UTF-8 (and colour where it can), the shape of
+// paths, and whether two paths are one file. One implementation per system:
+// system_posix.cpp, system_windows.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The arguments as the user typed them, in UTF-8 (on Windows from the
+// wide-character command line, not the code page's lossy one).
+std::vector<std::string> arguments_utf8(int argc, char** argv);
+
+// Readies the process and its terminal for the run: UTF-8 text and colour
+// escapes shown as such where the terminal can, put back as they were at
+// exit; a write past a file size limit fails with an error.
+void prepare_terminal();
+
+// Whether stderr is a terminal that shows colour escapes.
+bool colour_terminal();
+
+// The characters that end a folder in a path as typed ("/"; on Windows also
+// '\').
+std::string_view path_separators();
+
+// The characters a file name cannot hold.
+std::string_view forbidden_in_names();
+
+// How many leading characters of `path` name a root ("/", "C:\", "C:"),
+// which a separator at its end belongs to; 0 for a relative path.
+size_t root_length(std::string_view path);
+
+// True when both paths name the same directory entry (or hard links of one
+// file): writing the one would replace the other.
+bool same_entry(const std::string& a, const std::string& b);
