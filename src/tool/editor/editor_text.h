@@ -37,6 +37,10 @@ class editor_text {
   // line `line` (0-based); past the line's end, its end.
   text_position position(uint32_t line, uint32_t column, position_encoding e) const;
 
+  // Line `line`'s text (0-based) without its end, and where it starts.
+  std::string_view line_text(uint32_t line) const;
+  size_t line_start(uint32_t line) const { return starts_[line]; }
+
   // Replaces the text between `from` and `to` with `with` (an incremental
   // change).
   void replace(text_position from, text_position to, std::string_view with,
@@ -44,8 +48,6 @@ class editor_text {
 
  private:
   void index();
-  // Line `line`'s text without its end.
-  std::string_view line_text(uint32_t line) const;
 
   std::string text_;
   std::vector<size_t> starts_;

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "tool/diagnostics/explanation.h"
 #include "tool/diagnostics/rendered.h"
+#include "tool/diagnostics/row_reference.h"
 #include "tool/editor/lsp_framing.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/folder.h"
@@ -222,6 +224,7 @@ json language_server::request(const std::string& method, const json& params) {
     json capabilities = {
         {"positionEncoding", encoding_ == position_encoding::utf8 ? "utf-8" : "utf-16"},
         {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
+        {"hoverProvider", true},
     };
     return {{"result",
              {{"capabilities", capabilities},
@@ -232,7 +235,75 @@ json language_server::request(const std::string& method, const json& params) {
     shutdown_ = true;
     return {{"result", nullptr}};
   }
+  if (method == "textDocument/hover") return hover(params);
   return failure(method_not_found, "no method '" + method + "'");
+}
+
+json language_server::hover(const json& params) const {
+  const std::string uri = string_member(member(params, "textDocument"), "uri");
+  const auto o = documents_.find(path_of_uri(uri));
+  if (o == documents_.end())
+    return error_answer(nullptr, invalid_params, "the document is not open: " + uri);
+  const text_position at = position_member(params, "position");
+  const editor_text& t = o->second.text;
+  if (at.line >= t.lines()) return {{"result", nullptr}};
+  const std::string_view line = t.line_text(at.line);
+  const size_t cursor = t.offset(at, encoding_) - t.line_start(at.line);
+  std::vector<std::string_view> fields;
+  for (size_t from = 0;;) {
+    const size_t comma = line.find(',', from);
+    fields.push_back(
+        line.substr(from, comma == std::string_view::npos ? line.npos : comma - from));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  const auto field_at = static_cast<size_t>(
+      std::count(line.begin(), line.begin() + static_cast<long>(cursor), ','));
+  const auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+  };
+  const auto unit = [](const descrizione_campo& c) {
+    return c.unita.empty() ? std::string() : " " + std::string(c.unita);
+  };
+
+  std::string shown;
+  const tipo_riga* kind = tipo_della_riga(line);
+  if (kind != nullptr && field_at == 0) {
+    // The row: its kind and each field with its value.
+    shown = "**" + trim(fields[0]) + "** (" + std::string(kind->blocco) +
+            "): " + std::string(kind->significato) + "\n";
+    for (size_t k = 0; k < kind->campi.size(); ++k) {
+      const descrizione_campo& c = kind->campi[k];
+      const std::string value = k + 1 < fields.size() ? trim(fields[k + 1]) : "(missing)";
+      shown += "\n- `" + std::string(c.nome) + "` = " + value + unit(c);
+    }
+    shown += "\n";
+  } else if (kind != nullptr && field_at - 1 < kind->campi.size()) {
+    // One field: its name, unit, range and meaning.
+    const descrizione_campo& c = kind->campi[field_at - 1];
+    shown = "**" + std::string(c.nome) + "**, field " + std::to_string(field_at) +
+            " of `" + trim(fields[0]) + "`: " + intervallo_campo(c) + unit(c) + "\n\n" +
+            std::string(c.significato) + "\n";
+  }
+  // The findings at the cursor, explained.
+  for (const json& d : diagnostics_of(uri, o->first)) {
+    const json& r = d["range"];
+    const text_position from{r["start"]["line"], r["start"]["character"]};
+    const text_position to{r["end"]["line"], r["end"]["character"]};
+    const auto before = [](text_position a, text_position b) {
+      return a.line != b.line ? a.line < b.line : a.character <= b.character;
+    };
+    if (!before(from, at) || !before(at, to) || !d.contains("code")) continue;
+    const std::optional<std::string> why = spiegazione(d["code"].get<std::string>());
+    if (!shown.empty()) shown += "\n---\n";
+    shown += "**" + d["code"].get<std::string>() +
+             "**: " + d["message"].get<std::string>() + "\n";
+    if (why) shown += "\n```\n" + *why + "```\n";
+  }
+  if (shown.empty()) return {{"result", nullptr}};
+  return {{"result", {{"contents", {{"kind", "markdown"}, {"value", shown}}}}}};
 }
 
 void language_server::mark(const std::string& path) {

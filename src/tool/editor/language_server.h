@@ -68,6 +68,7 @@ class language_server {
   nlohmann::json request(const std::string& method, const nlohmann::json& params);
   void notification(const std::string& method, const nlohmann::json& params);
   void mark(const std::string& path);
+  nlohmann::json hover(const nlohmann::json& params) const;
   // The pairs a document belongs to, by line and train path.
   std::vector<std::pair<std::string, std::string>> pairs_of(
       const std::string& path) const;

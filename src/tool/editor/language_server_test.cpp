@@ -257,6 +257,46 @@ TEST(LanguageServer, PairsInTheFolder) {
             std::string::npos);
 }
 
+// Hover: a row's kind and fields with their values, a field's range and
+// meaning, a finding's explanation; a document never opened is an error.
+TEST(LanguageServer, Hover) {
+  temp_folder dir;
+  write_bytes(dir.file("L_linea.txt"), line_source);
+  const std::string uri = uri_of_path(dir.file("L_T-.txt"));
+  client c;
+  c.start();
+  c.open(dir.file("L_T-.txt"), copied_signal);
+  c.settle();
+  const auto hover = [&](uint32_t line, uint32_t character) {
+    const json a = c.ask("textDocument/hover",
+                         {{"textDocument", {{"uri", uri}}},
+                          {"position", {{"line", line}, {"character", character}}}});
+    return a["result"].is_null() ? std::string()
+                                 : a["result"]["contents"]["value"].get<std::string>();
+  };
+  const std::string row = hover(2, 2);
+  EXPECT_NE(row.find("**segnale**"), std::string::npos) << row;
+  EXPECT_NE(row.find("` = 1500 m"), std::string::npos) << row;
+  const std::string field = hover(2, 10);
+  EXPECT_NE(field.find("field 1 of `segnale`"), std::string::npos) << field;
+  EXPECT_NE(field.find(" m\n"), std::string::npos) << field;
+  // The copy's position field holds the error.
+  const std::string finding = hover(3, 10);
+  EXPECT_NE(finding.find("**signal-cell-taken**"), std::string::npos) << finding;
+  EXPECT_EQ(hover(2, 10).find("signal-cell-taken"), std::string::npos);
+  // "[generale]" is no row.
+  EXPECT_EQ(hover(0, 3), "");
+  EXPECT_EQ(hover(40, 0), "");
+
+  const json a =
+      c.ask("textDocument/hover", {{"textDocument", {{"uri", "file:///never"}}},
+                                   {"position", {{"line", 0}, {"character", 0}}}});
+  EXPECT_EQ(a["error"]["code"], -32602);
+  EXPECT_EQ(
+      c.ask("textDocument/hover", {{"textDocument", {{"uri", uri}}}})["error"]["code"],
+      -32602);
+}
+
 TEST(Uris, PathsBothWays) {
   EXPECT_EQ(path_of_uri("file:///home/a/Citt%C3%A0%20x_linea.txt"),
             "/home/a/Città x_linea.txt");
