@@ -99,6 +99,21 @@ check(h:find('**stazione**', 1, true) and h:find('Città', 1, true), 'hover: ' .
 check(hover(copy_line, 1):find('**segnale**', 1, true), 'hover on the copy')
 print('hover: ok')
 
+-- Definition from the copy to the row that first took the cell; completion
+-- at the start of a row of [segnali].
+local function ask(method, line, character)
+  local r = client.request_sync(method, {
+    textDocument = { uri = uri }, position = { line = line, character = character } }, 5000, buf)
+  check(r and not r.err and r.result, method .. ' at ' .. line .. ':' .. character)
+  return r.result
+end
+local to = ask('textDocument/definition', copy_line, e.range.start.character)
+check(to.uri == uri and to.range.start.line == copy_line - 1, 'definition: ' .. vim.inspect(to))
+local labels = {}
+for _, item in ipairs(ask('textDocument/completion', copy_line, 0)) do labels[item.label] = item end
+check(labels['segnale'] and labels['segnale'].insertText:find('${1:', 1, true), 'completion')
+print('definition and completion: ok')
+
 -- A character with no Windows-1252 form typed after "Città": a finding at
 -- its place, which Neovim shows at the right byte.
 local station_text = vim.api.nvim_buf_get_lines(buf, station_line, station_line + 1, false)[1]

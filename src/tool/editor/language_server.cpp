@@ -225,6 +225,8 @@ json language_server::request(const std::string& method, const json& params) {
         {"positionEncoding", encoding_ == position_encoding::utf8 ? "utf-8" : "utf-16"},
         {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
         {"hoverProvider", true},
+        {"definitionProvider", true},
+        {"completionProvider", {{"triggerCharacters", {"["}}}},
     };
     return {{"result",
              {{"capabilities", capabilities},
@@ -236,7 +238,114 @@ json language_server::request(const std::string& method, const json& params) {
     return {{"result", nullptr}};
   }
   if (method == "textDocument/hover") return hover(params);
+  if (method == "textDocument/completion") return completion(params);
+  if (method == "textDocument/definition") return definition(params);
   return failure(method_not_found, "no method '" + method + "'");
+}
+
+const language_server::open_document* language_server::requested(const json& params,
+                                                                 json& refused) const {
+  const std::string uri = string_member(member(params, "textDocument"), "uri");
+  const auto o = documents_.find(path_of_uri(uri));
+  if (o != documents_.end()) return &o->second;
+  refused = error_answer(nullptr, invalid_params, "the document is not open: " + uri);
+  return nullptr;
+}
+
+namespace {
+
+bool contains(const json& range, text_position at) {
+  const auto before = [](text_position a, text_position b) {
+    return a.line != b.line ? a.line < b.line : a.character <= b.character;
+  };
+  const text_position from{range["start"]["line"], range["start"]["character"]};
+  const text_position to{range["end"]["line"], range["end"]["character"]};
+  return before(from, at) && before(at, to);
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view trimmed_view(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+json language_server::definition(const json& params) const {
+  json refused;
+  const open_document* o = requested(params, refused);
+  if (o == nullptr) return refused;
+  const text_position at = position_member(params, "position");
+  // From a row in a conflict to the row that first took its place.
+  for (const json& d : diagnostics_of(o->uri, o->path)) {
+    if (contains(d["range"], at) && d.contains("relatedInformation"))
+      return {{"result", d["relatedInformation"][0]["location"]}};
+  }
+  return {{"result", nullptr}};
+}
+
+json language_server::completion(const json& params) const {
+  json refused;
+  const open_document* o = requested(params, refused);
+  if (o == nullptr) return refused;
+  const text_position at = position_member(params, "position");
+  const editor_text& t = o->text;
+  if (at.line >= t.lines()) return {{"result", json::array()}};
+  const std::string_view line = t.line_text(at.line);
+  const std::string_view before =
+      line.substr(0, t.offset(at, encoding_) - t.line_start(at.line));
+  const bool in_train = linea_dal_nome(o->path).empty();
+  json items = json::array();
+  if (before.find(',') != std::string_view::npos) return {{"result", items}};
+
+  // The block the line is in: the nearest block line above it.
+  const blocco_documento* block = nullptr;
+  for (uint32_t l = at.line; l-- > 0 && block == nullptr;) {
+    const std::string name = lower(trimmed_view(t.line_text(l)));
+    if (name.empty() || name.front() != '[') continue;
+    for (const blocco_documento& b : blocchi) {
+      if (b.del_treno == in_train && b.nome == name) block = &b;
+    }
+    if (block == nullptr) break;  // a block of the other document, or none
+  }
+  if (trimmed_view(before).substr(0, 1) == "[") {
+    // The block names of this document.
+    for (const blocco_documento& b : blocchi) {
+      if (b.del_treno != in_train) continue;
+      items.push_back({{"label", std::string(b.nome)},
+                       {"kind", 9},
+                       {"detail", std::string(b.significato)}});
+    }
+    return {{"result", items}};
+  }
+  // The keywords valid in the block, each with its fields as placeholders.
+  for (const tipo_riga& k : tipi_riga) {
+    const bool here = block != nullptr
+                          ? std::find(block->righe.begin(), block->righe.end(), k.id) !=
+                                block->righe.end()
+                          : (k.sezione == sezione_riga::treno) == in_train;
+    if (!here) continue;
+    for (size_t g = 0; g < k.numero_grafie(); ++g) {
+      std::string snippet(k.grafie[g]);
+      for (size_t f = 0; f < k.campi.size(); ++f) {
+        snippet +=
+            ", ${" + std::to_string(f + 1) + ":" + std::string(k.campi[f].nome) + "}";
+      }
+      items.push_back({{"label", std::string(k.grafie[g])},
+                       {"kind", 14},
+                       {"detail", riga_dei_campi(k)},
+                       {"documentation", std::string(k.significato)},
+                       {"insertText", snippet},
+                       {"insertTextFormat", 2}});
+    }
+  }
+  return {{"result", items}};
 }
 
 json language_server::hover(const json& params) const {

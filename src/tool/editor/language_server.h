@@ -69,6 +69,11 @@ class language_server {
   void notification(const std::string& method, const nlohmann::json& params);
   void mark(const std::string& path);
   nlohmann::json hover(const nlohmann::json& params) const;
+  nlohmann::json completion(const nlohmann::json& params) const;
+  nlohmann::json definition(const nlohmann::json& params) const;
+  // The open document a request names, or an error answer in `refused`.
+  const open_document* requested(const nlohmann::json& params,
+                                 nlohmann::json& refused) const;
   // The pairs a document belongs to, by line and train path.
   std::vector<std::pair<std::string, std::string>> pairs_of(
       const std::string& path) const;

@@ -297,6 +297,52 @@ TEST(LanguageServer, Hover) {
       -32602);
 }
 
+// Completion: at a line start the keywords of the block the line is in,
+// each a snippet of its fields; after '[' the block names; none inside a
+// row. Definition: from the copy to the row that first took the cell.
+TEST(LanguageServer, CompletionAndDefinition) {
+  temp_folder dir;
+  write_bytes(dir.file("L_linea.txt"), line_source);
+  const std::string uri = uri_of_path(dir.file("L_T-.txt"));
+  client c;
+  c.start();
+  c.open(dir.file("L_T-.txt"),
+         lines({"[generale]", "stazione,1000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,A",
+                "[segnali]", signal_row, signal_row, "", "[", "[fine]"}));
+  c.settle();
+  const auto at = [&](uint32_t line, uint32_t character) {
+    return json{{"textDocument", {{"uri", uri}}},
+                {"position", {{"line", line}, {"character", character}}}};
+  };
+  const auto labels = [&](uint32_t line, uint32_t character) {
+    std::vector<std::string> out;
+    const json answer = c.ask("textDocument/completion", at(line, character));
+    for (const json& i : answer["result"]) out.push_back(i["label"]);
+    return out;
+  };
+  EXPECT_EQ(labels(5, 0), std::vector<std::string>{"segnale"});
+  const json item = c.ask("textDocument/completion", at(5, 0))["result"][0];
+  EXPECT_EQ(item["insertTextFormat"], 2);
+  EXPECT_EQ(item["insertText"].get<std::string>().rfind("segnale, ${1:", 0), 0u) << item;
+  const std::vector<std::string> header = labels(1, 0);
+  EXPECT_NE(std::find(header.begin(), header.end(), "numero vetture"), header.end());
+  EXPECT_EQ(std::find(header.begin(), header.end(), "segnale"), header.end());
+  const std::vector<std::string> blocks = labels(6, 1);
+  EXPECT_NE(std::find(blocks.begin(), blocks.end(), "[segnali]"), blocks.end());
+  EXPECT_EQ(std::find(blocks.begin(), blocks.end(), "[curve]"), blocks.end())
+      << "a block of the line source";
+  EXPECT_TRUE(labels(3, 12).empty());
+
+  const json to = c.ask("textDocument/definition", at(4, 10))["result"];
+  EXPECT_EQ(to["uri"], uri);
+  EXPECT_EQ(to["range"]["start"]["line"], 3);
+  EXPECT_TRUE(c.ask("textDocument/definition", at(1, 3))["result"].is_null());
+  EXPECT_EQ(c.ask("textDocument/completion",
+                  {{"textDocument", {{"uri", "file:///never"}}},
+                   {"position", {{"line", 0}, {"character", 0}}}})["error"]["code"],
+            -32602);
+}
+
 TEST(Uris, PathsBothWays) {
   EXPECT_EQ(path_of_uri("file:///home/a/Citt%C3%A0%20x_linea.txt"),
             "/home/a/Città x_linea.txt");
