@@ -114,6 +114,20 @@ for _, item in ipairs(ask('textDocument/completion', copy_line, 0)) do labels[it
 check(labels['segnale'] and labels['segnale'].insertText:find('${1:', 1, true), 'completion')
 print('definition and completion: ok')
 
+-- The outline: the station "Città" under [stazioni], the signals by their
+-- kilometre posts.
+local r = client.request_sync('textDocument/documentSymbol', { textDocument = { uri = uri } }, 5000, buf)
+check(r and r.result, 'documentSymbol')
+local station_found, km_found = false, false
+for _, block in ipairs(r.result) do
+  for _, child in ipairs(block.children or {}) do
+    if child.name == 'Città' and block.name == '[stazioni]' then station_found = true end
+    if child.name:find('^segnale km %d') then km_found = true end
+  end
+end
+check(station_found and km_found, 'outline: ' .. vim.inspect(r.result):sub(1, 400))
+print('outline: ok')
+
 -- A character with no Windows-1252 form typed after "Città": a finding at
 -- its place, which Neovim shows at the right byte.
 local station_text = vim.api.nvim_buf_get_lines(buf, station_line, station_line + 1, false)[1]

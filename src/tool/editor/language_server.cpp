@@ -8,6 +8,7 @@
 
 #include "base/file_io.h"
 #include "tool/diagnostics/explanation.h"
+#include "tool/diagnostics/kilometric.h"
 #include "tool/diagnostics/rendered.h"
 #include "tool/diagnostics/row_reference.h"
 #include "tool/editor/lsp_framing.h"
@@ -226,6 +227,7 @@ json language_server::request(const std::string& method, const json& params) {
         {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
         {"hoverProvider", true},
         {"definitionProvider", true},
+        {"documentSymbolProvider", true},
         {"completionProvider", {{"triggerCharacters", {"["}}}},
     };
     return {{"result",
@@ -240,6 +242,7 @@ json language_server::request(const std::string& method, const json& params) {
   if (method == "textDocument/hover") return hover(params);
   if (method == "textDocument/completion") return completion(params);
   if (method == "textDocument/definition") return definition(params);
+  if (method == "textDocument/documentSymbol") return outline(params);
   return failure(method_not_found, "no method '" + method + "'");
 }
 
@@ -288,6 +291,73 @@ json language_server::definition(const json& params) const {
       return {{"result", d["relatedInformation"][0]["location"]}};
   }
   return {{"result", nullptr}};
+}
+
+json language_server::outline(const json& params) const {
+  json refused;
+  const open_document* o = requested(params, refused);
+  if (o == nullptr) return refused;
+  const editor_text& t = o->text;
+  const std::array<elemento, slot::numero>* slots = nullptr;
+  for (const auto& [key, b] : pairs_) {
+    if ((b.line_path == o->path || b.train_path == o->path) && b.slots)
+      slots = b.slots.get();
+  }
+  const auto range = [&](uint32_t from, uint32_t to) {
+    return json{{"start", position_json(t.position(from, 0, encoding_))},
+                {"end", position_json(t.position(to, UINT32_MAX, encoding_))}};
+  };
+  json blocks = json::array();
+  for (uint32_t l = 0; l < t.lines(); ++l) {
+    const std::string_view line = trimmed_view(t.line_text(l));
+    if (!line.empty() && line.front() == '[') {
+      if (!blocks.empty()) blocks.back()["range"]["end"] = range(l - 1, l - 1)["end"];
+      blocks.push_back({{"name", std::string(line)},
+                        {"kind", 3},
+                        {"range", range(l, l)},
+                        {"selectionRange", range(l, l)},
+                        {"children", json::array()}});
+      continue;
+    }
+    const tipo_riga* kind = tipo_della_riga(line);
+    if (kind == nullptr || blocks.empty()) continue;
+    std::vector<std::string_view> fields;
+    for (size_t from = 0;;) {
+      const size_t comma = line.find(',', from);
+      fields.push_back(trimmed_view(line.substr(from, comma - from)));
+      if (comma == std::string_view::npos) break;
+      from = comma + 1;
+    }
+    std::string name;
+    int symbol = 0;
+    if (kind->id == riga_id::stazione) {
+      name = std::string(fields.back());
+      symbol = 5;
+    } else if (kind->id == riga_id::segnale || kind->id == riga_id::rallentamento) {
+      // By the kilometre post of the line where the build gave one.
+      int64_t metres = 0;
+      const std::string_view p = fields.size() > 1 ? fields[1] : "";
+      const bool number =
+          !p.empty() && p.size() < 12 &&
+          std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (!number) continue;
+      for (char c : p) metres = metres * 10 + (c - '0');
+      const std::optional<int64_t> km =
+          slots ? progressiva_di(*slots, metres) : std::nullopt;
+      name = std::string(fields[0]) +
+             (km ? " km " + formato_km(*km) : " at " + std::to_string(metres) + " m");
+      symbol = 24;
+    } else {
+      continue;
+    }
+    blocks.back()["children"].push_back({{"name", name},
+                                         {"kind", symbol},
+                                         {"range", range(l, l)},
+                                         {"selectionRange", range(l, l)}});
+  }
+  if (!blocks.empty())
+    blocks.back()["range"]["end"] = range(t.lines() - 1, t.lines() - 1)["end"];
+  return {{"result", blocks}};
 }
 
 json language_server::completion(const json& params) const {
@@ -591,6 +661,7 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   c->testo_linea = l->bytes;
   c->testo_treno = t->bytes;
   costruisci_testi(o, *c);
+  b.slots = std::make_shared<const std::array<elemento, slot::numero>>(c->st.elementi);
   const std::vector<rendered_diagnostic> rendered =
       render_findings(c->reperti, c->documenti(o), c->st, c->regole);
 

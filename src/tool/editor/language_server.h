@@ -9,15 +9,18 @@
 // message coming. Results built from texts that changed since are dropped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "format/records.h"
 #include "tool/editor/editor_text.h"
 
 class language_server {
@@ -63,6 +66,8 @@ class language_server {
     std::string line_path, train_path;
     std::string line_uri, train_uri;
     std::vector<nlohmann::json> line_findings, train_findings;
+    // The scenario file's slots as built (the kilometric progressive).
+    std::shared_ptr<const std::array<elemento, slot::numero>> slots;
   };
 
   nlohmann::json request(const std::string& method, const nlohmann::json& params);
@@ -71,6 +76,7 @@ class language_server {
   nlohmann::json hover(const nlohmann::json& params) const;
   nlohmann::json completion(const nlohmann::json& params) const;
   nlohmann::json definition(const nlohmann::json& params) const;
+  nlohmann::json outline(const nlohmann::json& params) const;
   // The open document a request names, or an error answer in `refused`.
   const open_document* requested(const nlohmann::json& params,
                                  nlohmann::json& refused) const;

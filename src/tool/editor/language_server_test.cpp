@@ -258,8 +258,9 @@ TEST(LanguageServer, PairsInTheFolder) {
 }
 
 // Hover: a row's kind and fields with their values, a field's range and
-// meaning, a finding's explanation; a document never opened is an error.
-TEST(LanguageServer, Hover) {
+// meaning, a finding's explanation; the outline; a document never opened is
+// an error.
+TEST(LanguageServer, HoverAndOutline) {
   temp_folder dir;
   write_bytes(dir.file("L_linea.txt"), line_source);
   const std::string uri = uri_of_path(dir.file("L_T-.txt"));
@@ -284,6 +285,18 @@ TEST(LanguageServer, Hover) {
   const std::string finding = hover(3, 10);
   EXPECT_NE(finding.find("**signal-cell-taken**"), std::string::npos) << finding;
   EXPECT_EQ(hover(2, 10).find("signal-cell-taken"), std::string::npos);
+  // The outline: blocks, stations by name, signals by position (this line
+  // gives no kilometre posts).
+  const json outline =
+      c.ask("textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}})["result"];
+  ASSERT_EQ(outline.size(), 2u) << outline;
+  EXPECT_EQ(outline[0]["name"], "[generale]");
+  EXPECT_EQ(outline[0]["range"]["end"]["line"], 4);
+  std::vector<std::string> names;
+  for (const json& s : outline[0]["children"]) names.push_back(s["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Città", "segnale at 1500 m",
+                                             "segnale at 1500 m", "B"}));
+  EXPECT_EQ(outline[1]["name"], "[fine]");
   // "[generale]" is no row.
   EXPECT_EQ(hover(0, 3), "");
   EXPECT_EQ(hover(40, 0), "");
