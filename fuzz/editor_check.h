@@ -1,9 +1,10 @@
 // One fuzz case of the language server (scenario lsp). On the documents of
 // build_check.h's layout: both opened in an editor session, built, changed
-// incrementally and built again, hovered over; every message the server
-// sends is JSON of the protocol's shape and every range lies in its
-// document. On the same bytes sent as the editor's stream (arbitrary
-// framing and JSON): no crash, no hang, every message well-formed.
+// incrementally and built again, asked for hover, completion, definition
+// and the outline; every message the server sends is JSON of the
+// protocol's shape and every range lies in its document. On the same
+// bytes sent as the editor's stream (arbitrary framing and JSON): no crash,
+// no hang, every message well-formed.
 #pragma once
 
 #include <algorithm>
@@ -124,8 +125,14 @@ inline std::vector<std::string> run_case(const uint8_t* data, size_t size) {
         json hover;
         hover["textDocument"] = {{"uri", uri_of_path(train_path)}};
         hover["position"] = {{"line", l}, {"character", 3 * l}};
-        send({{"id", 10 + l}, {"method", "textDocument/hover"}, {"params", hover}});
+        for (const char* method : {"textDocument/hover", "textDocument/completion",
+                                   "textDocument/definition"}) {
+          send({{"id", 10 + l}, {"method", method}, {"params", hover}});
+        }
       }
+      json outline;
+      outline["textDocument"] = {{"uri", uri_of_path(train_path)}};
+      send({{"id", 20}, {"method", "textDocument/documentSymbol"}, {"params", outline}});
     }
     send({{"id", 2}, {"method", "shutdown"}});
     send({{"method", "exit"}});
