@@ -144,6 +144,22 @@ end
 check(byte_col == col, 'shown at byte ' .. tostring(byte_col) .. ', not ' .. col)
 print('unencodable character at its place: ok')
 
+-- Blanks typed at the end of the station's name: the quick fix applied
+-- through the editor's own workspace edit takes them away again.
+vim.api.nvim_buf_set_text(buf, station_line, col + #'Λ', station_line, col + #'Λ', { '  ' })
+wait_for('trailing-blanks', function() return #named('trailing-blanks') == 1 end)
+local fixes = client.request_sync('textDocument/codeAction', {
+  textDocument = { uri = uri },
+  range = named('trailing-blanks')[1].range,
+  context = { diagnostics = named('trailing-blanks') },
+}, 5000, buf)
+check(fixes and fixes.result and #fixes.result == 1, 'code actions: ' .. vim.inspect(fixes))
+vim.lsp.util.apply_workspace_edit(fixes.result[1].edit, client.offset_encoding or 'utf-16')
+local fixed = vim.api.nvim_buf_get_lines(buf, station_line, station_line + 1, false)[1]
+check(fixed == station_text .. 'Λ', 'after the fix: ' .. fixed)
+wait_for('trailing-blanks to go', function() return #named('trailing-blanks') == 0 end)
+print('quick fix applied: ok')
+
 -- An unsaved edit removes the copy and the error goes.
 vim.api.nvim_buf_set_lines(buf, copy_line, copy_line + 1, false, {})
 wait_for('the error to go', function() return #named('signal-cell-taken') == 0 end)

@@ -356,6 +356,55 @@ TEST(LanguageServer, CompletionAndDefinition) {
             -32602);
 }
 
+// Quick fixes with a sure fix: a keyword's case, the blanks a name's end
+// loses. Applied as the editor applies them, the findings go.
+TEST(LanguageServer, QuickFixesApplied) {
+  temp_folder dir;
+  write_bytes(dir.file("L_T-.txt"),
+              lines({"[generale]", "stazione,1000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,A",
+                     "stazione,6000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,B", "[fine]"}));
+  const std::string path = dir.file("L_linea.txt");
+  const std::string uri = uri_of_path(path);
+  editor_text text(
+      lines({"[generale]", "lunghezza percorso, 10000",
+             "Progressiva chilometrica uno, 31100, 3050, 0", "[curve]", "[indicazioni]",
+             "cartello_indicatore, 7950, Città 8 \t ", "[fine]"}));
+  client c;
+  c.start();
+  c.open(path, text.text());
+  const json found = c.settle()[uri];
+  ASSERT_EQ(named(found, "keyword-case").size(), 1u) << found;
+  ASSERT_EQ(named(found, "trailing-blanks").size(), 1u) << found;
+
+  json params;
+  params["textDocument"] = {{"uri", uri}};
+  params["range"] = range(0, 0, 6, 0);
+  params["context"] = {{"diagnostics", found}};
+  const json actions = c.ask("textDocument/codeAction", params)["result"];
+  ASSERT_EQ(actions.size(), 2u) << actions;
+  int version = 1;
+  for (const json& a : actions) {
+    EXPECT_EQ(a["kind"], "quickfix");
+    for (const json& e : a["edit"]["changes"][uri]) {
+      const json& r = e["range"];
+      const text_position from{r["start"]["line"], r["start"]["character"]};
+      const text_position to{r["end"]["line"], r["end"]["character"]};
+      text.replace(from, to, e["newText"].get<std::string>(), position_encoding::utf16);
+      json change;
+      change["textDocument"] = {{"uri", uri}, {"version", ++version}};
+      change["contentChanges"] = json::array({{{"range", r}, {"text", e["newText"]}}});
+      c.tell("textDocument/didChange", change);
+    }
+  }
+  EXPECT_EQ(text.text(),
+            lines({"[generale]", "lunghezza percorso, 10000",
+                   "progressiva chilometrica uno, 31100, 3050, 0", "[curve]",
+                   "[indicazioni]", "cartello_indicatore, 7950, Città 8", "[fine]"}));
+  const json after = c.settle()[uri];
+  EXPECT_TRUE(named(after, "keyword-case").empty()) << after;
+  EXPECT_TRUE(named(after, "trailing-blanks").empty()) << after;
+}
+
 TEST(Uris, PathsBothWays) {
   EXPECT_EQ(path_of_uri("file:///home/a/Citt%C3%A0%20x_linea.txt"),
             "/home/a/Città x_linea.txt");
