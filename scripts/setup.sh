@@ -3,8 +3,7 @@
 # project's other tools (fuzzers, memcheck, benchmarks, coverage) need: the
 # Debian 12 packages below with apt-get, and the npm packages of the SARIF,
 # report page and editor grammar checks with `npm ci`. When all of it is
-# there this asks no
-# server, so it also runs offline; it prints nothing then.
+# there this asks no server, so it also runs offline; it prints nothing then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
