@@ -29,7 +29,7 @@ packages=(
   # Fuzzers (clang's libFuzzer), memcheck, benchmarks, coverage.
   clang libclang-rt-14-dev valgrind libbenchmark-dev gcovr
 )
-# Node.js and npm, for the two npm-driven checks. Looked for as commands:
+# Node.js and npm, for the three npm-driven checks. Looked for as commands:
 # Node.js may come from a package that carries npm and conflicts with
 # Debian's npm.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
