@@ -12,7 +12,7 @@ esecuzione registra_lsp(CLI::App& c, const opzioni_globali&) {
   c.footer(
       "Speaks the Language Server Protocol on stdin and stdout, for an editor to start: "
       "the findings of each open document and of the other of its pair as the author "
-      "types (see the README for each editor's set-up). Exit status: 0 after the "
+      "types (docs/editor.md gives each editor's set-up). Exit status: 0 after the "
       "editor's shutdown and exit, 1 when the input ends without them, 2 when the output "
       "cannot be written.");
   return [] {
