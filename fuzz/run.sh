@@ -5,7 +5,8 @@
 # a private folder, for the file handling) and `memory` (the documents in
 # memory, no file system: thousands of cases a second); the author's tool on
 # the same inputs: `diagnostics`, `agreement` (with the one-shot build) and
-# `report`; and `decoders`, the binary files' decoders with dump and diff,
+# `report`; `editor`, the language server on the documents and on the same
+# bytes as its input stream; and `decoders`, the binary files' decoders with dump and diff,
 # whose inputs are laid out otherwise (fuzz/decoder_check.h). `files` and
 # `memory` grow one corpus, build/fuzz/corpus; every other target a corpus
 # of its own, build/fuzz/corpus-TARGET. A finding is written to
@@ -14,7 +15,7 @@
 # decoders): the test run replays those folders through every target's
 # checks. Extra arguments go to libFuzzer.
 set -euo pipefail
-targets="files|memory|diagnostics|agreement|report|decoders"
+targets="files|memory|diagnostics|agreement|report|editor|decoders"
 target=files
 if [[ $# -ge 1 && $1 =~ ^($targets)$ ]]; then
   target=$1

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs, where it is missing, everything the programs, the tests and the
 # project's other tools (fuzzers, memcheck, benchmarks, coverage) need: the
-# Debian 12 packages below with apt-get, and the npm packages of the SARIF
-# and report page checks with `npm ci`. When all of it is there this asks no
-# server, so it also runs offline; it prints nothing then.
+# Debian 12 packages below with apt-get, and the npm packages of the SARIF,
+# report page and editor grammar checks with `npm ci`. When all of it is
+# there this asks no server, so it also runs offline; it prints nothing then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,14 +29,14 @@ packages=(
   # Fuzzers (clang's libFuzzer), memcheck, benchmarks, coverage.
   clang libclang-rt-14-dev valgrind libbenchmark-dev gcovr
 )
-# Node.js and npm, for the two npm-driven checks. Looked for as commands:
+# Node.js and npm, for the three npm-driven checks. Looked for as commands:
 # Node.js may come from a package that carries npm and conflicts with
 # Debian's npm.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 # The folders whose node_modules `npm ci` makes from package-lock.json.
-npm_folders=(tests/sarif tests/browser)
+npm_folders=(tests/sarif tests/browser tests/editor)
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then

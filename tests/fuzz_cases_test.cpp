@@ -17,6 +17,7 @@
 #include "../fuzz/decoder_check.h"
 #include "../fuzz/decoder_seeds.h"
 #include "../fuzz/diagnostics_check.h"
+#include "../fuzz/editor_check.h"
 #include "../fuzz/memory_check.h"
 #include "../fuzz/report_check.h"
 #include "documents/documents.h"
@@ -94,7 +95,8 @@ TEST(FuzzKeptInputs, PassTheFuzzerChecks) {
     for (const auto& [target, problems] :
          {std::pair{"diagnostics", diagnostics_check::run_case(data, bytes.size())},
           std::pair{"agreement", agreement_check::run_case(data, bytes.size())},
-          std::pair{"report", report_check::run_case(data, bytes.size())}}) {
+          std::pair{"report", report_check::run_case(data, bytes.size())},
+          std::pair{"editor", editor_check::run_case(data, bytes.size())}}) {
       EXPECT_TRUE(problems.empty()) << target << ":" << problems_text(problems);
     }
   }

@@ -178,8 +178,8 @@ TEST(ToolCommandLine, UsageErrorsAreOneLineAndStatus2) {
     std::string err;
   } casi[] = {
       {{},
-       "scenario: a command is required: build, check, new, explain, report, serve, dump, "
-       "diff or blame (see 'scenario --help')\n"},
+       "scenario: a command is required: build, check, new, explain, report, serve, lsp, "
+       "dump, diff or blame (see 'scenario --help')\n"},
       {{"frobnicate"},
        "scenario: the following argument was not expected: frobnicate (see 'scenario "
        "--help')\n"},
@@ -1074,8 +1074,8 @@ TEST(ToolNew, BlankPairUnderTheAuthorsNamesBuildsWithNoFinding) {
   for (const auto& n : nomi) {
     SCOPED_TRACE(n.linea);
     temp_folder d;
-    esito_tool r = esegui(d.path(), {"new", "mia", "--blank", "--line", n.linea,
-                                     "--train", n.treno});
+    esito_tool r = esegui(
+        d.path(), {"new", "mia", "--blank", "--line", n.linea, "--train", n.treno});
     ASSERT_EQ(r.stato, 0) << r.err;
     const std::string l = std::string(n.linea), t = std::string(n.treno);
     EXPECT_EQ(r.out, "wrote mia/" + l + "_linea.txt\nwrote mia/" + l + "_" + t +
@@ -1086,7 +1086,8 @@ TEST(ToolNew, BlankPairUnderTheAuthorsNamesBuildsWithNoFinding) {
     const std::string treno = "mia/" + l + "_" + t + "-.txt";
     r = esegui(d.path(), {"check", linea, treno});
     EXPECT_EQ(r.stato, 0) << r.err;
-    EXPECT_EQ(r.err, "scenario: 2 stations, 1 signal, 4 code points added by the build\n");
+    EXPECT_EQ(r.err,
+              "scenario: 2 stations, 1 signal, 4 code points added by the build\n");
     r = esegui(d.path(), {"build", "-o", "out", linea, treno});
     EXPECT_EQ(r.stato, 0) << r.err;
     EXPECT_EQ(r.err,

@@ -116,6 +116,10 @@ struct linea_di_comando {
          "Serve the report page on this machine and update it as the documents are "
          "saved",
          registra_serve},
+        {"lsp",
+         "Check the documents as they are written: a language server for editors, on "
+         "stdin and stdout",
+         registra_lsp},
         {"dump", "Show what a track, scenario or line plan file holds", registra_dump},
         {"diff", "Compare two binary files of one kind, field by field", registra_diff},
         {"blame", "Show which source row set each field of a place on the track",

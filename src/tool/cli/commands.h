@@ -28,6 +28,7 @@ esecuzione registra_new(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_explain(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_report(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_serve(CLI::App& app, const opzioni_globali& g);
+esecuzione registra_lsp(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_dump(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_diff(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_blame(CLI::App& app, const opzioni_globali& g);

@@ -148,13 +148,14 @@ riferimento regole_generali() {
             "reads 0. Anything else in a number field stops the reading (not-a-number, "
             "status 25), and so does a value its field cannot hold (value-out-of-range: "
             "8-bit fields hold 0 to 255, 16-bit ones -32768 to 32767)."}),
-      voce("Leftovers",
-           {"A row reads exactly its own fields, across line ends if need be. What is "
-            "left on its line is read on as the next row's keyword, with a warning "
-            "(extra-fields, or decimal-comma: in `pendenza, 1250, -4,5` the gradient is "
-            "-4 and `5` is read as a keyword that names nothing). A row short of fields "
-            "takes the missing ones from the next line (short-row); to leave a field out, "
-            "leave it empty: `indicatori_vmax, 1000, 90, 95, 100, 0, , , , 0`."}),
+      voce(
+          "Leftovers",
+          {"A row reads exactly its own fields, across line ends if need be. What is "
+           "left on its line is read on as the next row's keyword, with a warning "
+           "(extra-fields, or decimal-comma: in `pendenza, 1250, -4,5` the gradient is "
+           "-4 and `5` is read as a keyword that names nothing). A row short of fields "
+           "takes the missing ones from the next line (short-row); to leave a field out, "
+           "leave it empty: `indicatori_vmax, 1000, 90, 95, 100, 0, , , , 0`."}),
       voce("Keywords",
            {"The first field of a line is its keyword. A row is recognised when every "
             "word of its test occurs anywhere in that field; the words progressiva, "
@@ -167,7 +168,8 @@ riferimento regole_generali() {
             "section line; an error, misspelt-keyword, when it is a letter or two from a "
             "keyword). A first field holding a `-` anywhere, with the field after it: a "
             "line begun with `-` is left out as long as its other fields name no row (a "
-            "warning, dash-line-skipped). Empty lines. A header row outside the line source's header, or a row "
+            "warning, dash-line-skipped). Empty lines. A header row outside the line "
+            "source's header, or a row "
             "of the other document, is not recognised (misplaced-row) and its numbers "
             "are read as stray fields."}),
       voce("Positions and cells",
@@ -518,3 +520,5 @@ std::string come_man(const riferimento& r, std::string_view nome, int sezione,
   }
   return out;
 }
+
+std::string intervallo_campo(const descrizione_campo& c) { return intervallo_di(c); }

@@ -26,6 +26,9 @@ using riferimento = std::vector<parte_riferimento>;
 // The row as a line of names: "segnale, posizione, sx, s1, ..., tempo".
 std::string riga_dei_campi(const tipo_riga& t);
 
+// "0 to 255": the values a field is meant to hold, or its width's; "text".
+std::string intervallo_campo(const descrizione_campo& c);
+
 // The reference of one kind of row, and of the blocks a word names.
 riferimento riferimento_riga(const tipo_riga& t);
 riferimento riferimento_blocchi(bool del_treno, std::string_view nome);

@@ -55,3 +55,12 @@ std::string tool_folder();
 // Returns only when it could not, with the reason.
 std::string run_instead(const std::string& program,
                         const std::vector<std::string>& arguments);
+
+// Readies stdin and stdout to carry bytes as they are, for a protocol
+// spoken over them (on Windows: no line-end translation).
+void binary_standard_streams();
+
+// Reads what stdin holds into `buffer`, waiting at most `milliseconds` (-1:
+// without end) for something to come. Returns the bytes read, 0 at the end
+// of the input (or a failure to read it), -1 when nothing came in time.
+long read_standard_input(char* buffer, size_t size, int milliseconds);

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,4 +70,22 @@ std::string run_instead(const std::string& program,
   argv.push_back(nullptr);
   ::execv(program.c_str(), argv.data());
   return std::strerror(errno);
+}
+
+void binary_standard_streams() {}
+
+long read_standard_input(char* buffer, size_t size, int milliseconds) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&p, 1, milliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return -1;
+    if (ready < 0) return 0;
+    break;
+  }
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 ? 0 : static_cast<long>(n);
+  }
 }

@@ -1,5 +1,8 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/windows_text.h"
@@ -113,4 +116,29 @@ std::string tool_folder() {
 std::string run_instead(const std::string&, const std::vector<std::string>&) {
   // Nothing on Windows hands itself over (serve is not built there).
   return "not supported on this system";
+}
+
+void binary_standard_streams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
+
+long read_standard_input(char* buffer, size_t size, int milliseconds) {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  // A pipe (as editors start the server) is looked into until something
+  // comes or the time is up; anything else is read as it comes.
+  if (milliseconds >= 0 && GetFileType(in) == FILE_TYPE_PIPE) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (;;) {
+      DWORD waiting = 0;
+      if (!PeekNamedPipe(in, nullptr, 0, nullptr, &waiting, nullptr)) return 0;
+      if (waiting > 0) break;
+      if (GetTickCount64() >= end) return -1;
+      Sleep(5);
+    }
+  }
+  DWORD read = 0;
+  const DWORD most = size > 1u << 30 ? 1u << 30 : static_cast<DWORD>(size);
+  if (!ReadFile(in, buffer, most, &read, nullptr)) return 0;
+  return static_cast<long>(read);
 }

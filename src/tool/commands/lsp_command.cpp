@@ -1,0 +1,25 @@
+// scenario lsp: the language server for editors, over stdin and stdout.
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "tool/cli/commands.h"
+#include "tool/cli/exit_codes.h"
+#include "tool/cli/messages.h"
+#include "tool/editor/language_server.h"
+#include "tool/platform/system.h"
+
+esecuzione registra_lsp(CLI::App& c, const opzioni_globali&) {
+  c.footer(
+      "Speaks the Language Server Protocol on stdin and stdout, for an editor to start: "
+      "the findings of each open document and of the other of its pair as the author "
+      "types (docs/editor.md gives each editor's set-up). Exit status: 0 after the "
+      "editor's shutdown and exit, 1 when the input ends without them, 2 when the output "
+      "cannot be written.");
+  return [] {
+    binary_standard_streams();
+    const int stato = serve_editor(read_standard_input, [](const std::string& bytes) {
+      return stampa(bytes, 0) == 0;
+    });
+    return stato == 2 ? uscita::fallimento : stato;
+  };
+}

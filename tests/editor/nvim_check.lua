@@ -1,0 +1,171 @@
+-- Neovim's own client against `scenario lsp`: the built-in train source
+-- with a signal row copied and a station named "Città", opened as an author
+-- opens it. Each check prints what it saw; any failure ends Neovim with
+-- status 1.
+local tool = os.getenv('SCENARIO_TOOL')
+local folder = os.getenv('SCENARIO_FOLDER')
+local train = folder .. '/Vardelia_Corvessa-.txt'
+
+local function fail(what)
+  io.stderr:write('editor_nvim: ' .. what .. '\n')
+  vim.cmd('cquit 1')
+end
+local function check(ok, what)
+  if not ok then fail(what) end
+end
+
+-- The document on disk: a signal row copied below itself, the first
+-- station renamed "Città" (Windows-1252, as the documents are saved).
+local f = assert(io.open(train, 'rb'))
+local bytes = f:read('*a')
+f:close()
+local row_start = bytes:find('\nsegnale', 1, true)
+local row_end = bytes:find('\n', row_start + 1, true)
+local copied = bytes:sub(row_start + 1, row_end)
+bytes = bytes:sub(1, row_end) .. copied .. bytes:sub(row_end + 1)
+local station = bytes:find('\nstazione', 1, true)
+local station_end = bytes:find('\r\n', station + 1, true)
+local last_comma = station
+for i = station, station_end do
+  if bytes:sub(i, i) == ',' then last_comma = i end
+end
+bytes = bytes:sub(1, last_comma) .. 'Citt\224' .. bytes:sub(station_end)
+f = assert(io.open(train, 'wb'))
+f:write(bytes)
+f:close()
+
+vim.cmd('edit ' .. vim.fn.fnameescape(train))
+local buf = vim.api.nvim_get_current_buf()
+local uri = vim.uri_from_bufnr(buf)
+local lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+local copy_line, station_line -- 0-based
+for i, l in ipairs(lines) do
+  if l:find('^segnale') and lines[i + 1] == l and not copy_line then copy_line = i end
+  if l:find('^stazione') and l:find('Città', 1, true) then station_line = i - 1 end
+end
+check(copy_line and station_line, 'the edited document did not read back: ' .. vim.o.fileencoding)
+check(vim.bo.fileformat == 'dos', 'fileformat ' .. vim.bo.fileformat)
+
+-- What the server published, as it sent it.
+local published = {}
+local handler = vim.lsp.handlers['textDocument/publishDiagnostics']
+local id = vim.lsp.start_client({
+  name = 'scenario',
+  cmd = { tool, 'lsp' },
+  root_dir = folder,
+  handlers = {
+    ['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
+      published[result.uri] = result.diagnostics
+      return handler(err, result, ctx, config)
+    end,
+  },
+})
+check(id, 'the client did not start')
+vim.lsp.buf_attach_client(buf, id)
+local client = vim.lsp.get_client_by_id(id)
+
+local function named(code)
+  local found = {}
+  for _, d in ipairs(published[uri] or {}) do
+    if d.code == code then table.insert(found, d) end
+  end
+  return found
+end
+local function wait_for(what, cond)
+  check(vim.wait(10000, cond, 20), 'timed out waiting for ' .. what)
+end
+
+-- The error at the copy, with the row that first took the cell.
+wait_for('signal-cell-taken', function() return #named('signal-cell-taken') == 1 end)
+local e = named('signal-cell-taken')[1]
+check(e.range.start.line == copy_line, 'error at line ' .. e.range.start.line)
+check(e.severity == 1 and e.source == 'scenario', 'severity or source')
+check(e.relatedInformation and e.relatedInformation[1].location.uri == uri
+  and e.relatedInformation[1].location.range.start.line == copy_line - 1,
+  'no related row: ' .. vim.inspect(e.relatedInformation))
+local shown = vim.diagnostic.get(buf, { severity = vim.diagnostic.severity.ERROR })
+check(#shown >= 1 and shown[1].lnum == copy_line, 'the editor shows no error at the copy')
+print('error at the copy, related row: ok')
+
+-- Hover on the station row: the name comes back as the editor shows it.
+local function hover(line, character)
+  local r = client.request_sync('textDocument/hover', {
+    textDocument = { uri = uri }, position = { line = line, character = character } }, 5000, buf)
+  check(r and not r.err and r.result, 'hover at ' .. line .. ':' .. character)
+  return r.result.contents.value
+end
+local h = hover(station_line, 1)
+check(h:find('**stazione**', 1, true) and h:find('Città', 1, true), 'hover: ' .. h)
+check(hover(copy_line, 1):find('**segnale**', 1, true), 'hover on the copy')
+print('hover: ok')
+
+-- Definition from the copy to the row that first took the cell; completion
+-- at the start of a row of [segnali].
+local function ask(method, line, character)
+  local r = client.request_sync(method, {
+    textDocument = { uri = uri }, position = { line = line, character = character } }, 5000, buf)
+  check(r and not r.err and r.result, method .. ' at ' .. line .. ':' .. character)
+  return r.result
+end
+local to = ask('textDocument/definition', copy_line, e.range.start.character)
+check(to.uri == uri and to.range.start.line == copy_line - 1, 'definition: ' .. vim.inspect(to))
+local labels = {}
+for _, item in ipairs(ask('textDocument/completion', copy_line, 0)) do labels[item.label] = item end
+check(labels['segnale'] and labels['segnale'].insertText:find('${1:', 1, true), 'completion')
+print('definition and completion: ok')
+
+-- The outline: the station "Città" under [stazioni], the signals by their
+-- kilometre posts.
+local r = client.request_sync('textDocument/documentSymbol', { textDocument = { uri = uri } }, 5000, buf)
+check(r and r.result, 'documentSymbol')
+local station_found, km_found = false, false
+for _, block in ipairs(r.result) do
+  for _, child in ipairs(block.children or {}) do
+    if child.name == 'Città' and block.name == '[stazioni]' then station_found = true end
+    if child.name:find('^segnale km %d') then km_found = true end
+  end
+end
+check(station_found and km_found, 'outline: ' .. vim.inspect(r.result):sub(1, 400))
+print('outline: ok')
+
+-- A character with no Windows-1252 form typed after "Città": a finding at
+-- its place, which Neovim shows at the right byte.
+local station_text = vim.api.nvim_buf_get_lines(buf, station_line, station_line + 1, false)[1]
+local col = #station_text
+vim.api.nvim_buf_set_text(buf, station_line, col, station_line, col, { 'Λ' })
+wait_for('no-windows-1252-form', function() return #named('no-windows-1252-form') == 1 end)
+local u = named('no-windows-1252-form')[1]
+check(u.range.start.line == station_line
+  and u.range.start.character == vim.fn.strchars(station_text), 'UTF-16 place ' .. vim.inspect(u.range))
+local byte_col
+for _, d in ipairs(vim.diagnostic.get(buf)) do
+  if d.lnum == station_line and d.severity == vim.diagnostic.severity.ERROR then byte_col = d.col end
+end
+check(byte_col == col, 'shown at byte ' .. tostring(byte_col) .. ', not ' .. col)
+print('unencodable character at its place: ok')
+
+-- Blanks typed at the end of the station's name: the quick fix applied
+-- through the editor's own workspace edit takes them away again.
+vim.api.nvim_buf_set_text(buf, station_line, col + #'Λ', station_line, col + #'Λ', { '  ' })
+wait_for('trailing-blanks', function() return #named('trailing-blanks') == 1 end)
+local fixes = client.request_sync('textDocument/codeAction', {
+  textDocument = { uri = uri },
+  range = named('trailing-blanks')[1].range,
+  context = { diagnostics = named('trailing-blanks') },
+}, 5000, buf)
+check(fixes and fixes.result and #fixes.result == 1, 'code actions: ' .. vim.inspect(fixes))
+vim.lsp.util.apply_workspace_edit(fixes.result[1].edit, client.offset_encoding or 'utf-16')
+local fixed = vim.api.nvim_buf_get_lines(buf, station_line, station_line + 1, false)[1]
+check(fixed == station_text .. 'Λ', 'after the fix: ' .. fixed)
+wait_for('trailing-blanks to go', function() return #named('trailing-blanks') == 0 end)
+print('quick fix applied: ok')
+
+-- An unsaved edit removes the copy and the error goes.
+vim.api.nvim_buf_set_lines(buf, copy_line, copy_line + 1, false, {})
+wait_for('the error to go', function() return #named('signal-cell-taken') == 0 end)
+check(vim.bo.modified, 'the buffer was saved')
+print('error gone after an unsaved edit: ok')
+
+client.stop()
+check(vim.wait(5000, function() return client.is_stopped() end, 20), 'the server did not stop')
+vim.cmd('qall!')
