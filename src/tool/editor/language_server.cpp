@@ -696,9 +696,14 @@ language_server::built_pair language_server::build_pair(const std::string& line,
                 {"source", "scenario"},
                 {"message", message}};
   };
+  // A line source with no train source beside it: its own half, built with
+  // an empty train source whose findings are not shown.
+  const bool alone = train.empty();
   std::string problem;
   const std::optional<loaded_document> l = load(line, problem);
-  const std::optional<loaded_document> t = l ? load(train, problem) : std::nullopt;
+  const std::optional<loaded_document> t =
+      !l ? std::nullopt : alone ? std::optional<loaded_document>(std::in_place)
+                                : load(train, problem);
   if (!l || !t) {
     // The document that is open is told why its pair cannot be built.
     (documents_.count(train) > 0 ? b.train_findings : b.line_findings)
@@ -708,7 +713,8 @@ language_server::built_pair language_server::build_pair(const std::string& line,
 
   opzioni_build o;
   o.sorgente_linea = line;
-  o.sorgente_treno = train;
+  o.sorgente_treno = alone ? folder_of(line) + "/" + linea_dal_nome(line) + "_-.txt" : train;
+  if (alone) o.treno = "-";
   auto c = std::make_unique<costruzione_in_memoria>();
   const std::string usage = prepara_costruzione(o, *c);
   if (!usage.empty()) {
@@ -777,6 +783,23 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   };
   unencodable(*l, b.line_findings);
   unencodable(*t, b.train_findings);
+  if (alone) {
+    b.train_path.clear();
+    b.train_uri.clear();
+    b.train_findings.clear();
+    // A note that points into the empty train source has nowhere to go.
+    for (json& d : b.line_findings) {
+      if (!d.contains("relatedInformation")) continue;
+      json kept = json::array();
+      for (const json& r : d["relatedInformation"]) {
+        if (r["location"]["uri"] == b.line_uri) kept.push_back(r);
+      }
+      if (kept.empty())
+        d.erase("relatedInformation");
+      else
+        d["relatedInformation"] = kept;
+    }
+  }
   return b;
 }
 
@@ -818,24 +841,28 @@ language_server::built language_server::build() {
     const auto pairs = pairs_of(path);
     for (const auto& [line, train] : pairs) {
       built_pair b = build_pair(line, train);
+      pairs_.erase("\n" + line);  // the line source is no longer alone
       touched.emplace_back(line, b.line_uri);
       touched.emplace_back(train, b.train_uri);
       pairs_[line + "\n" + train] = std::move(b);
     }
-    if (pairs.empty()) {
-      // No other document to build it with.
-      const bool is_line = !linea_dal_nome(path).empty();
+    const bool is_line = !linea_dal_nome(path).empty();
+    if (pairs.empty() && is_line) {
+      // No train source beside it: the line source's own half.
+      built_pair b = build_pair(path, "");
+      touched.emplace_back(path, b.line_uri);
+      pairs_["\n" + path] = std::move(b);
+    } else if (pairs.empty()) {
+      // No line source to build it with.
       built_pair alone;
-      (is_line ? alone.line_path : alone.train_path) = path;
-      json d = {{"range", {{"start", position_json({})}, {"end", position_json({})}}},
-                {"severity", 3},
-                {"source", "scenario"},
-                {"message", is_line ? "no train source of this line in its folder: it is "
-                                      "checked with each one there"
-                                    : "no line source for this document in its folder "
-                                      "(LINE_linea.txt beside LINE_TRAIN-.txt): it is "
-                                      "checked with it"}};
-      (is_line ? alone.line_findings : alone.train_findings).push_back(std::move(d));
+      alone.train_path = path;
+      alone.train_findings.push_back(
+          {{"range", {{"start", position_json({})}, {"end", position_json({})}}},
+           {"severity", 3},
+           {"source", "scenario"},
+           {"message",
+            "no line source for this document in its folder (LINE_linea.txt beside "
+            "LINE_TRAIN-.txt): it is checked with it"}});
       pairs_["\n" + path] = std::move(alone);
       touched.emplace_back(path, documents_.at(path).uri);
     }

@@ -257,6 +257,35 @@ TEST(LanguageServer, PairsInTheFolder) {
             std::string::npos);
 }
 
+// A line source with no train source beside it is checked alone: its own
+// findings at their rows, none from the empty train source it is built
+// with; once a train source is opened beside it, the two are built together.
+TEST(LanguageServer, LineSourceAlone) {
+  temp_folder dir;
+  const std::string uri = uri_of_path(dir.file("Q_linea.txt"));
+  client c;
+  c.start();
+  c.open(dir.file("Q_linea.txt"),
+         lines({"[generale]", "lunghezza percorso, 10000", "[curve]",
+                "curva, 12000, 500, 300", "[fine]"}));
+  std::map<std::string, json> out = c.settle();
+  ASSERT_EQ(out.size(), 1u);
+  const std::vector<json> error = named(out[uri], "curve-without-radius");
+  ASSERT_EQ(error.size(), 1u) << out[uri].dump(1);
+  EXPECT_EQ(error[0]["range"]["start"]["line"], 3);
+  for (const json& d : out[uri]) {
+    EXPECT_NE(d["code"], "empty-train-source");
+    for (const json& r : d.value("relatedInformation", json::array()))
+      EXPECT_EQ(r["location"]["uri"], uri);
+  }
+
+  c.open(dir.file("Q_T-.txt"), "");
+  out = c.settle();
+  EXPECT_EQ(named(out[uri], "curve-without-radius").size(), 1u);
+  EXPECT_EQ(named(out[uri_of_path(dir.file("Q_T-.txt"))], "empty-train-source").size(),
+            1u);
+}
+
 // Hover: a row's kind and fields with their values, a field's range and
 // meaning, a finding's explanation; the outline; a document never opened is
 // an error.
