@@ -189,7 +189,8 @@ std::vector<std::string> language_server::handle(std::string_view body) {
       // passed over.
     } catch (const json::exception&) {
     }
-    return {};
+    // What the server asks of the editor in turn.
+    return std::exchange(to_editor_, {});
   }
   json answer;
   try {
@@ -219,6 +220,12 @@ json language_server::request(const std::string& method, const json& params) {
             ? params.value("/capabilities/general/positionEncodings"_json_pointer,
                            json::array())
             : json::array();
+    // Whether the editor watches files for the server when asked to.
+    watch_files_ =
+        params.is_object() &&
+        params.value(
+            "/capabilities/workspace/didChangeWatchedFiles/dynamicRegistration"_json_pointer,
+            false) == json(true);
     if (encodings.is_array() &&
         std::find(encodings.begin(), encodings.end(), json("utf-8")) != encodings.end())
       encoding_ = position_encoding::utf8;
@@ -555,7 +562,35 @@ void language_server::notification(const std::string& method, const json& params
     return;
   }
   if (!initialized_ || shutdown_) return;
-  if (method == "textDocument/didOpen") {
+  if (method == "initialized" && watch_files_) {
+    // The documents on disk: a partner that is not open is built from its
+    // file, so a change to it there changes the findings.
+    json watchers = json::array();
+    for (const char* glob : {"**/*_linea.txt", "**/*-.txt"})
+      watchers.push_back({{"globPattern", glob}});
+    to_editor_.push_back(text({{"jsonrpc", "2.0"},
+                               {"id", "watch-documents"},
+                               {"method", "client/registerCapability"},
+                               {"params",
+                                {{"registrations",
+                                  {{{"id", "watch-documents"},
+                                    {"method", "workspace/didChangeWatchedFiles"},
+                                    {"registerOptions", {{"watchers", watchers}}}}}}}}}));
+  } else if (method == "workspace/didChangeWatchedFiles") {
+    // A file made, changed or deleted on disk: the open documents of its
+    // folder are built again (a new train source makes a new pair; the
+    // editor's copy of an open document wins over its file).
+    const json& changes = member(params, "changes");
+    if (!changes.is_array()) return;
+    for (const json& c : changes) {
+      const std::string path = path_of_uri(string_member(c, "uri"));
+      if (path.empty() || documents_.count(path) > 0) continue;
+      const std::string folder = folder_of(path);
+      for (const auto& [p, d] : documents_) {
+        if (folder_of(p) == folder) mark(p);
+      }
+    }
+  } else if (method == "textDocument/didOpen") {
     const json& d = member(params, "textDocument");
     const std::string uri = string_member(d, "uri");
     const std::string path = path_of_uri(uri);
@@ -702,8 +737,9 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   std::string problem;
   const std::optional<loaded_document> l = load(line, problem);
   const std::optional<loaded_document> t =
-      !l ? std::nullopt : alone ? std::optional<loaded_document>(std::in_place)
-                                : load(train, problem);
+      !l      ? std::nullopt
+      : alone ? std::optional<loaded_document>(std::in_place)
+              : load(train, problem);
   if (!l || !t) {
     // The document that is open is told why its pair cannot be built.
     (documents_.count(train) > 0 ? b.train_findings : b.line_findings)
@@ -713,7 +749,8 @@ language_server::built_pair language_server::build_pair(const std::string& line,
 
   opzioni_build o;
   o.sorgente_linea = line;
-  o.sorgente_treno = alone ? folder_of(line) + "/" + linea_dal_nome(line) + "_-.txt" : train;
+  o.sorgente_treno =
+      alone ? folder_of(line) + "/" + linea_dal_nome(line) + "_-.txt" : train;
   if (alone) o.treno = "-";
   auto c = std::make_unique<costruzione_in_memoria>();
   const std::string usage = prepara_costruzione(o, *c);
@@ -837,7 +874,18 @@ language_server::built language_server::build() {
   for (const auto& [path, yes] : dirty_) {
     if (documents_.count(path) == 0) continue;
     out.paths.push_back(path);
-    pairs_.erase("\n" + path);
+    // Its pairs as last built go: a partner may have gone from the folder,
+    // and its findings with it (published again below, empty if so).
+    for (auto p = pairs_.begin(); p != pairs_.end();) {
+      const built_pair& b = p->second;
+      if (b.line_path != path && b.train_path != path) {
+        ++p;
+        continue;
+      }
+      if (!b.line_path.empty()) touched.emplace_back(b.line_path, b.line_uri);
+      if (!b.train_path.empty()) touched.emplace_back(b.train_path, b.train_uri);
+      p = pairs_.erase(p);
+    }
     const auto pairs = pairs_of(path);
     for (const auto& [line, train] : pairs) {
       built_pair b = build_pair(line, train);
@@ -856,6 +904,7 @@ language_server::built language_server::build() {
       // No line source to build it with.
       built_pair alone;
       alone.train_path = path;
+      alone.train_uri = documents_.at(path).uri;
       alone.train_findings.push_back(
           {{"range", {{"start", position_json({})}, {"end", position_json({})}}},
            {"severity", 3},

@@ -97,6 +97,9 @@ class language_server {
   nlohmann::json diagnostics_of(const std::string& uri, const std::string& path) const;
   std::string uri_of(const std::string& path) const;
 
+  // Requests to the editor that a notification gave rise to.
+  std::vector<std::string> to_editor_;
+  bool watch_files_ = false;  // the editor watches files when asked
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -257,6 +258,69 @@ TEST(LanguageServer, PairsInTheFolder) {
             std::string::npos);
 }
 
+// A partner that is not open is built from its file: when the editor says
+// the file changed or went, the open documents of its folder are built
+// again, and the findings the file had are published anew (none once it is
+// gone). The server asks for the watching only of an editor that offers it.
+TEST(LanguageServer, PartnerChangedOnDisk) {
+  temp_folder dir;
+  const std::string line = dir.file("L_linea.txt");
+  const std::string line_uri = uri_of_path(line);
+  const std::string train_uri = uri_of_path(dir.file("L_T-.txt"));
+  const std::string broken = lines({"[generale]", "lunghezza percorso, 10000", "[curve]",
+                                    "curva, 12000, 500, 300", "[fine]"});
+  write_bytes(line, broken);
+
+  for (const bool offered : {false, true}) {
+    client c;
+    const json capabilities =
+        offered
+            ? json::parse(
+                  R"({"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}})")
+            : json::object();
+    c.ask("initialize", {{"processId", nullptr}, {"capabilities", capabilities}});
+    const std::vector<json> asked =
+        c.send(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
+    ASSERT_EQ(asked.size(), offered ? 1u : 0u);
+    if (offered) {
+      EXPECT_EQ(asked[0]["method"], "client/registerCapability");
+      EXPECT_EQ(asked[0]["params"]["registrations"][0]["method"],
+                "workspace/didChangeWatchedFiles");
+      // The editor's answer is taken without a word.
+      EXPECT_TRUE(
+          c.send(json{{"jsonrpc", "2.0"}, {"id", asked[0]["id"]}, {"result", nullptr}}
+                     .dump())
+              .empty());
+    }
+  }
+
+  client c;
+  c.start();
+  c.open(dir.file("L_T-.txt"), copied_signal);
+  std::map<std::string, json> out = c.settle();
+  EXPECT_EQ(named(out[line_uri], "curve-without-radius").size(), 1u);
+
+  const auto changed = [&](int type) {
+    c.tell("workspace/didChangeWatchedFiles",
+           {{"changes", {{{"uri", line_uri}, {"type", type}}}}});
+    return c.settle();
+  };
+  write_bytes(line, line_source);
+  out = changed(2);
+  ASSERT_TRUE(out.count(line_uri));
+  EXPECT_TRUE(named(out[line_uri], "curve-without-radius").empty());
+  EXPECT_FALSE(named(out[train_uri], "signal-cell-taken").empty())
+      << out[train_uri].dump(1);
+
+  std::filesystem::remove(line);
+  out = changed(3);
+  ASSERT_TRUE(out.count(line_uri));
+  EXPECT_TRUE(out[line_uri].empty()) << out[line_uri].dump(1);
+  ASSERT_EQ(out[train_uri].size(), 1u);
+  EXPECT_NE(out[train_uri][0]["message"].get<std::string>().find("no line source"),
+            std::string::npos);
+}
+
 // A line source with no train source beside it is checked alone: its own
 // findings at their rows, none from the empty train source it is built
 // with; once a train source is opened beside it, the two are built together.
@@ -265,9 +329,8 @@ TEST(LanguageServer, LineSourceAlone) {
   const std::string uri = uri_of_path(dir.file("Q_linea.txt"));
   client c;
   c.start();
-  c.open(dir.file("Q_linea.txt"),
-         lines({"[generale]", "lunghezza percorso, 10000", "[curve]",
-                "curva, 12000, 500, 300", "[fine]"}));
+  c.open(dir.file("Q_linea.txt"), lines({"[generale]", "lunghezza percorso, 10000",
+                                         "[curve]", "curva, 12000, 500, 300", "[fine]"}));
   std::map<std::string, json> out = c.settle();
   ASSERT_EQ(out.size(), 1u);
   const std::vector<json> error = named(out[uri], "curve-without-radius");
