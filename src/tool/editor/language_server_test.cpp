@@ -312,7 +312,7 @@ TEST(LanguageServer, PartnerChangedOnDisk) {
   EXPECT_FALSE(named(out[train_uri], "signal-cell-taken").empty())
       << out[train_uri].dump(1);
 
-  std::filesystem::remove(line);
+  std::filesystem::remove(utf8_path(line));
   out = changed(3);
   ASSERT_TRUE(out.count(line_uri));
   EXPECT_TRUE(out[line_uri].empty()) << out[line_uri].dump(1);
