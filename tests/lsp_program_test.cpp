@@ -102,63 +102,110 @@ TEST(ToolLsp, FramingErrorsAndAnOrderlyEnd) {
   EXPECT_EQ(run_session(d.path(), {start}).status, 1);
 }
 
-// The built-in pair with a signal row copied in the editor, unsaved: the
-// findings published for both documents are those `check` reports for the
-// same text saved, at the same places (check folds warnings of a kind past
-// the fifth; the editor shows each).
-TEST(ToolLsp, FindingsEqualCheckOnTheBuiltInPair) {
-  temp_folder d;
-  ASSERT_EQ(esegui(d.path(), {"new", "D"}).stato, 0);
-  const std::string line = d.file("D/Vardelia_linea.txt");
-  const std::string train = d.file("D/Vardelia_Corvessa-.txt");
-  std::string text = cp1252_a_utf8(read_bytes(train));
-  const size_t row = text.find("\nsegnale");
-  ASSERT_NE(row, std::string::npos);
+// A row copied below itself.
+std::string copy_row(std::string text, const std::string& keyword) {
+  const size_t row = text.find("\n" + keyword);
   const size_t end = text.find('\n', row + 1);
-  text.insert(end + 1, text.substr(row + 1, end - row));
+  if (row == std::string::npos || end == std::string::npos) return "";
+  return text.insert(end + 1, text.substr(row + 1, end - row));
+}
+// The first `from` after `after` replaced by `to`.
+std::string replace_after(std::string text, const std::string& after,
+                          const std::string& from, const std::string& to) {
+  const size_t at = text.find(from, text.find(after));
+  if (text.find(after) == std::string::npos || at == std::string::npos) return "";
+  return text.replace(at, from.size(), to);
+}
 
-  json open;
-  open["textDocument"] = {{"uri", uri_of_path(train)},
-                          {"languageId", "scenario"},
-                          {"version", 1},
-                          {"text", text}};
-  const session_result r = run_session(
-      d.path(),
-      {start + message({{"method", "textDocument/didOpen"}, {"params", open}}), stop});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.framed);
-  // file, line, column, name
-  using place = std::tuple<std::string, int, int, std::string>;
-  std::set<place> editor_errors, editor_warnings;
-  int published = 0;
-  for (const json& m : r.messages) {
-    if (m.value("method", "") != "textDocument/publishDiagnostics") continue;
-    ++published;
-    const std::string file = path_of_uri(m["params"]["uri"].get<std::string>());
-    for (const json& x : m["params"]["diagnostics"]) {
-      const place p{file, x["range"]["start"]["line"].get<int>() + 1,
-                    x["range"]["start"]["character"].get<int>() + 1, x["code"]};
-      (x["severity"] == 1 ? editor_errors : editor_warnings).insert(p);
+// The built-in pair edited in the editor, unsaved, with the other document
+// changed on disk: the findings published for both documents are those
+// `check` reports for the same texts saved, at the same places (check folds
+// warnings of a kind past the fifth; the editor shows each).
+TEST(ToolLsp, FindingsEqualCheckInBothDocuments) {
+  using edit = std::string (*)(const std::string&);
+  const edit same = [](const std::string& t) { return t; };
+  const struct {
+    const char* what;
+    edit line, train;
+    bool line_open;  // else the train source is the one open
+  } cases[] = {
+      {"a signal row copied in the train source", same,
+       [](const std::string& t) { return copy_row(t, "segnale"); }, false},
+      {"a letter in a gradient, boards on a taken cell, a curve behind the last",
+       [](const std::string& t) {
+         std::string e = replace_after(t, "[pendenze]", "600", "6x0");
+         e = replace_after(e, "indicatori_vmax", "7300", "1000");
+         return replace_after(e, "[curve]", "2150", "1300");
+       },
+       same, true},
+      {"errors in both documents, the train source open",
+       [](const std::string& t) {
+         return replace_after(t, "[cartelli]", "7300", "1000");
+       },
+       [](const std::string& t) { return copy_row(t, "segnale"); }, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    temp_folder d;
+    ASSERT_EQ(esegui(d.path(), {"new", "D"}).stato, 0);
+    const std::string line = d.file("D/Vardelia_linea.txt");
+    const std::string train = d.file("D/Vardelia_Corvessa-.txt");
+    const std::string line_text = k.line(cp1252_a_utf8(read_bytes(line)));
+    const std::string train_text = k.train(cp1252_a_utf8(read_bytes(train)));
+    ASSERT_FALSE(line_text.empty() || train_text.empty());
+    // The other document saved; the open one only in the editor.
+    const std::string& open_path = k.line_open ? line : train;
+    write_bytes(k.line_open ? train : line,
+                utf8_a_cp1252(k.line_open ? train_text : line_text).testo);
+
+    json open;
+    open["textDocument"] = {{"uri", uri_of_path(open_path)},
+                            {"languageId", "scenario"},
+                            {"version", 1},
+                            {"text", k.line_open ? line_text : train_text}};
+    const session_result r = run_session(
+        d.path(),
+        {start + message({{"method", "textDocument/didOpen"}, {"params", open}}), stop});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.framed);
+    // file, line, column, name
+    using place = std::tuple<std::string, int, int, std::string>;
+    std::set<place> editor_errors, editor_warnings;
+    int published = 0;
+    for (const json& m : r.messages) {
+      if (m.value("method", "") != "textDocument/publishDiagnostics") continue;
+      ++published;
+      const std::string file = path_of_uri(m["params"]["uri"].get<std::string>());
+      for (const json& x : m["params"]["diagnostics"]) {
+        const place p{file, x["range"]["start"]["line"].get<int>() + 1,
+                      x["range"]["start"]["character"].get<int>() + 1, x["code"]};
+        (x["severity"] == 1 ? editor_errors : editor_warnings).insert(p);
+      }
+    }
+    EXPECT_EQ(published, 2);
+    ASSERT_FALSE(editor_errors.empty());
+
+    write_bytes(open_path, utf8_a_cp1252(k.line_open ? line_text : train_text).testo);
+    const esito_tool check =
+        esegui(d.path(), {"check", line, train, "--format", "json", "--error-limit", "0",
+                          "--warning-limit", "0"});
+    ASSERT_EQ(check.stato, 1) << check.err;
+    std::set<place> check_errors, check_warnings;
+    std::set<std::string> files_with_errors;
+    const json checked = json::parse(check.out);
+    for (const json& x : checked["diagnostics"]) {
+      if (!x.contains("location")) continue;
+      const json& l = x["location"];
+      const place p{l["file"], l["line"], l["column"], x["name"]};
+      (x["severity"] == "error" ? check_errors : check_warnings).insert(p);
+      if (x["severity"] == "error") files_with_errors.insert(l["file"]);
+    }
+    EXPECT_EQ(editor_errors, check_errors);
+    for (const place& p : check_warnings) EXPECT_EQ(editor_warnings.count(p), 1u);
+    if (std::string(k.what).find("both") != std::string::npos) {
+      EXPECT_EQ(files_with_errors.size(), 2u);
     }
   }
-  EXPECT_EQ(published, 2);
-  ASSERT_FALSE(editor_errors.empty());
-
-  write_bytes(train, utf8_a_cp1252(text).testo);
-  const esito_tool check =
-      esegui(d.path(), {"check", line, train, "--format", "json", "--error-limit", "0",
-                        "--warning-limit", "0"});
-  ASSERT_EQ(check.stato, 1) << check.err;
-  std::set<place> check_errors, check_warnings;
-  const json checked = json::parse(check.out);
-  for (const json& x : checked["diagnostics"]) {
-    if (!x.contains("location")) continue;
-    const json& l = x["location"];
-    const place p{l["file"], l["line"], l["column"], x["name"]};
-    (x["severity"] == "error" ? check_errors : check_warnings).insert(p);
-  }
-  EXPECT_EQ(editor_errors, check_errors);
-  for (const place& p : check_warnings) EXPECT_EQ(editor_warnings.count(p), 1u);
 }
 
 }  // namespace
