@@ -1,10 +1,12 @@
 #include "tool/session/source_format.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <tuple>
 
+#include "reader/field_reader.h"
 #include "reader/keywords.h"
 #include "reader/row_kinds.h"
 #include "scenario/findings.h"
@@ -63,30 +65,59 @@ struct row_line {
   std::optional<std::string_view> tail;
 };
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool of_document(const tipo_riga& t, bool line_source) {
+  return line_source ? t.sezione != sezione_riga::treno
+                     : t.sezione == sezione_riga::treno;
+}
 
-// `read` is how many fields the row's keyword reads after it.
-row_line split_row(size_t index, std::string_view text, size_t read) {
+// The comma the reader takes for a decimal comma, as it reads the row's
+// fields on `text` (every row kind `token` matches reading its own, in the
+// table's order): one right after the row's last field, when that holds a
+// number (whatever its kind), with a digit right after it ("-4,5"). npos when there is
+// none, or when the row does not read its fields whole from this line.
+size_t decimal_comma(std::string_view text, std::string_view token, bool line_source) {
+  field_reader r{text, 0, documento::nessuno};
+  try {
+    read_text(r);  // the keyword
+    for (const tipo_riga& t : tipi_riga) {
+      if (!of_document(t, line_source) || !corrisponde(token, t)) continue;
+      for (const descrizione_campo& c : t.campi) {
+        if (c.formato != formato_campo::testo) {
+          constexpr int64_t widest = int64_t{1} << 41;
+          read_number(r, -widest, widest);
+        } else {
+          read_text(r);
+        }
+      }
+    }
+  } catch (const reading_failure&) {
+    return std::string_view::npos;
+  }
+  const size_t comma = r.fine_campo;
+  const std::string_view last = text.substr(r.inizio_campo, comma - r.inizio_campo);
+  const bool number = !last.empty() && last.find_first_not_of("-0123456789") == last.npos;
+  if (number && comma < text.size() && text[comma] == ',' && r.pos == comma + 1 &&
+      r.pos < text.size() && text[r.pos] >= '0' && text[r.pos] <= '9')
+    return comma;
+  return std::string_view::npos;
+}
+
+// `glued` is the comma (a byte of `text`) that must stay against the field
+// after it, or npos.
+row_line split_row(size_t index, std::string_view text, size_t glued) {
   row_line r;
   r.line = index;
   std::vector<std::string_view> raw;
   for (size_t start = 0;;) {
-    const size_t comma = text.find(',', start);
+    size_t comma = text.find(',', start);
+    // A decimal comma stays with its digits: the reader warns of it only
+    // while they stand against it.
+    if (comma != std::string_view::npos && comma == glued)
+      comma = text.find(',', comma + 1);
     raw.push_back(
         text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
-  }
-  // "-4,5" after the row's last field: the reader warns of a decimal comma
-  // only while the digits stay against the comma, so the two stay one.
-  if (raw.size() > read + 1) {
-    const std::string_view last = raw[read];
-    const std::string_view number = without_leading_blanks(last);
-    if (!number.empty() && number.find_first_not_of("-0123456789") == number.npos &&
-        digit(last.back()) && !raw[read + 1].empty() && digit(raw[read + 1].front())) {
-      raw[read] = std::string_view(last.data(), last.size() + 1 + raw[read + 1].size());
-      raw.erase(raw.begin() + static_cast<std::ptrdiff_t>(read) + 1);
-    }
   }
   for (const std::string_view f : raw)
     r.fields.push_back(r.fields.empty() ? f : without_leading_blanks(f));
@@ -97,18 +128,12 @@ row_line split_row(size_t index, std::string_view text, size_t read) {
   return r;
 }
 
-// How many fields the reader reads after `token` in a document of this
-// kind (each row kind the keyword matches reads its own), or nothing when
-// it takes the token for no row.
-std::optional<size_t> fields_read(std::string_view token, bool line_source) {
-  if (token.empty() || token.find('-') != std::string_view::npos) return std::nullopt;
-  std::optional<size_t> read;
-  for (const tipo_riga& t : tipi_riga) {
-    const bool of_document =
-        line_source ? t.sezione != sezione_riga::treno : t.sezione == sezione_riga::treno;
-    if (of_document && corrisponde(token, t)) read = read.value_or(0) + t.campi.size();
-  }
-  return read;
+// Whether the reader takes `token` for a row of the document's kind.
+bool row_keyword(std::string_view token, bool line_source) {
+  if (token.empty() || token.find('-') != std::string_view::npos) return false;
+  return std::any_of(std::begin(tipi_riga), std::end(tipi_riga), [&](const tipo_riga& t) {
+    return of_document(t, line_source) && corrisponde(token, t);
+  });
 }
 
 // The rows of one block in columns, written over `out`'s lines.
@@ -206,16 +231,25 @@ std::string difference(const build_outcome& before, const build_outcome& after,
   if (before.plan != after.plan) return "the line plan file";
   if (before.scenario != after.scenario) return "the scenario file";
   if (before.track != after.track) return "the track file";
-  const size_t n = std::min(before.findings.size(), after.findings.size());
-  for (size_t i = 0; i <= n; ++i) {
-    if (i < n && before.findings[i] == after.findings[i]) continue;
-    if (i == n && before.findings.size() == after.findings.size()) break;
-    const auto& f = i < before.findings.size() ? before.findings[i] : after.findings[i];
-    const std::string& where = std::get<1>(f) == 1 ? line.path : train.path;
-    return "the findings (first at line " + std::to_string(std::get<2>(f)) + " of '" +
-           where +
-           "': " + std::string(descrivi(static_cast<reperto_id>(std::get<0>(f))).nome) +
-           ")";
+  // The first finding one build has and the other has not.
+  using finding = std::tuple<int, int, size_t>;
+  const auto by_place = [](const finding& x, const finding& y) {
+    return std::tuple(std::get<1>(x), std::get<2>(x), std::get<0>(x)) <
+           std::tuple(std::get<1>(y), std::get<2>(y), std::get<0>(y));
+  };
+  for (const bool gone : {true, false}) {
+    const std::vector<finding>& from = gone ? before.findings : after.findings;
+    const std::vector<finding>& other = gone ? after.findings : before.findings;
+    std::vector<finding> only;
+    std::set_difference(from.begin(), from.end(), other.begin(), other.end(),
+                        std::back_inserter(only), by_place);
+    if (only.empty()) continue;
+    const finding& f = only.front();
+    return "the findings ('" +
+           std::string(descrivi(static_cast<reperto_id>(std::get<0>(f))).nome) +
+           "' at line " + std::to_string(std::get<2>(f)) + " of '" +
+           (std::get<1>(f) == 1 ? line.path : train.path) + "' would " +
+           (gone ? "go" : "come");
   }
   return "";
 }
@@ -242,9 +276,8 @@ std::string aligned_columns(std::string_view bytes, bool line_source) {
       block.clear();
       continue;
     }
-    const std::optional<size_t> read = fields_read(token, line_source);
-    if (text.find(',') != std::string_view::npos && read)
-      block.push_back(split_row(i, text, *read));
+    if (text.find(',') != std::string_view::npos && row_keyword(token, line_source))
+      block.push_back(split_row(i, text, decimal_comma(text, token, line_source)));
   }
   align_block(block, out);
 

@@ -136,7 +136,7 @@ TEST_F(BuiltinPair, AChangeTheBuildWouldSeeIsRefusedWithWhatItChanges) {
        "whether the pair builds"},
       // The same warning, a line further down.
       {"pendenza,  1250,   -4,5", "\r\npendenza,  1250,   -4,5",
-       "the findings (first at line"},
+       "the findings ('decimal-comma' at line 188 of 'Vardelia_linea.txt' would go"},
   };
   for (const auto& c : cases) {
     const bool in_line = line_.bytes.find(c.from) != std::string::npos;
