@@ -84,6 +84,29 @@ TEST_F(FmtProgram, RewritesInPlaceTheBuildUnchangedAndThePartnerUntouched) {
   EXPECT_EQ(read_bytes(folder_.file(line_name)), formatted);
 }
 
+// A name as typed, in UTF-8, on stdout as on stderr.
+TEST_F(FmtProgram, NamesAreShownAsTyped) {
+  fs::create_directory(utf8_path(folder_.file("vi\u00e0")));
+  write_bytes(folder_.file("vi\u00e0/Citt\u00e0_linea.txt"), line_);
+  // A tab before a field, which --check shows as such.
+  std::string train = train_;
+  train.replace(train.find(",    15"), 5, ",\t");
+  write_bytes(folder_.file("vi\u00e0/Citt\u00e0_Treno-.txt"), train);
+  const esito_tool check =
+      esegui(folder_.path(), {"fmt", "--check", "vi\u00e0/Citt\u00e0_Treno-.txt"});
+  EXPECT_EQ(check.stato, 1) << check.err;
+  EXPECT_EQ(check.out.substr(0, check.out.find("@@ -3")),
+            "--- vi\u00e0/Citt\u00e0_Treno-.txt\n+++ vi\u00e0/Citt\u00e0_Treno-.txt "
+            "(formatted)\n"
+            "@@ -2 +2 @@\n-numero vetture,\\t15\n+numero vetture,            15\n");
+  const esito_tool r = esegui(folder_.path(), {"fmt", "vi\u00e0/Citt\u00e0_linea.txt",
+                                               "vi\u00e0/Citt\u00e0_Treno-.txt"});
+  EXPECT_EQ(r.stato, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "formatted vi\u00e0/Citt\u00e0_linea.txt\nformatted "
+            "vi\u00e0/Citt\u00e0_Treno-.txt\n");
+}
+
 TEST_F(FmtProgram, ARefusedFileIsLeftAsItIsAndTheOthersAreStillDone) {
   // A line source with no train source beside it cannot be proven.
   fs::create_directory(utf8_path(folder_.file("alone")));

@@ -14,9 +14,9 @@
 #include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
+#include "tool/platform/encoding.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/output_check.h"
-#include "tool/platform/shown_text.h"
 #include "tool/session/in_memory_build.h"
 #include "tool/session/source_format.h"
 #include "tool/session/source_pairs.h"
@@ -41,20 +41,26 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
   return lines;
 }
 
+// A document's line on a terminal: in UTF-8, a tab as "\t", so that the
+// blanks formatting changes show as they are.
+std::string shown_line(std::string_view cp1252) {
+  return controlli_visibili(cp1252_a_utf8(cp1252));
+}
+
 // The lines formatting changes, as a unified diff shows them, the first few.
 std::string changed_lines(const std::string& path, std::string_view before,
                           std::string_view after) {
   const std::vector<std::string_view> a = split_lines(before);
   const std::vector<std::string_view> b = split_lines(after);
-  std::string out =
-      "--- " + testo_mostrato(path) + "\n+++ " + testo_mostrato(path) + " (formatted)\n";
+  std::string out = "--- " + controlli_visibili(path) + "\n+++ " +
+                    controlli_visibili(path) + " (formatted)\n";
   size_t changed = 0;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
     if (a[i] == b[i]) continue;
     if (++changed > lines_shown) continue;
     const std::string n = std::to_string(i + 1);
-    out += "@@ -" + n + " +" + n + " @@\n-" + testo_mostrato(a[i]) + "\n+" +
-           testo_mostrato(b[i]) + "\n";
+    out += "@@ -" + n + " +" + n + " @@\n-" + shown_line(a[i]) + "\n+" +
+           shown_line(b[i]) + "\n";
   }
   if (changed > lines_shown) {
     out += "... and " + std::to_string(changed - lines_shown) + " more line" +
@@ -120,7 +126,7 @@ int format_file(const std::string& path, bool check, std::string& shown) {
   if (!why.empty()) return fallimento("cannot format '" + path + "': " + why);
   s = replace_file(path, f.bytes);
   if (!s.ok()) return fallimento(s.message());
-  shown += "formatted " + testo_mostrato(path) + "\n";
+  shown += "formatted " + controlli_visibili(path) + "\n";
   return uscita::ok;
 }
 
