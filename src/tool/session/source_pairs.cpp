@@ -6,6 +6,7 @@
 
 #include "tool/platform/folder.h"
 #include "tool/platform/identifiers.h"
+#include "tool/platform/system.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ bool regular_file(const std::string& path) {
 }  // namespace
 
 std::string name_in_path(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(path_separators());
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string folder_in_path(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(path_separators());
   return slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
 }
 

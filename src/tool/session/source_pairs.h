@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-// The file name in `path` (after its last '/').
+// The file name in `path` (after its last separator: '/', on Windows also
+// '\').
 std::string name_in_path(const std::string& path);
 // The folder of `path`: "." when it has none.
 std::string folder_in_path(const std::string& path);
