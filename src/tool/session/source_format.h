@@ -1,11 +1,13 @@
 // Formatting a source document: within each block, the fields of the rows
 // line up in columns. Only the blanks between a comma and the next field
-// change, which the reader skips; every other byte, the line ends, the
-// lines it does not take for rows (text before "[generale]", section lines,
-// unknown rows, comments, lines with a dash in the keyword, blank lines)
-// and the encoding stay as they are. The formatted document is then built
-// with each document it pairs with, and formatting is refused unless every
-// build makes the same files and the same findings at the same lines.
+// change, which the reader skips (a decimal comma, "-4,5" after a row's
+// last field, keeps its digits against it, as the reader warns of it only
+// so); every other byte, the line ends, the lines it does not take for rows
+// (text before "[generale]", section lines, unknown rows, comments, lines
+// with a dash in the keyword, blank lines) and the encoding stay as they
+// are. The formatted document is then built with each document it pairs
+// with, and formatting is refused unless every build makes the same files
+// and the same findings at the same lines.
 #pragma once
 
 #include <string>
