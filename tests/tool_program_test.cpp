@@ -179,7 +179,7 @@ TEST(ToolCommandLine, UsageErrorsAreOneLineAndStatus2) {
   } casi[] = {
       {{},
        "scenario: a command is required: build, check, new, explain, report, serve, lsp, "
-       "dump, diff or blame (see 'scenario --help')\n"},
+       "dump, diff, blame or fmt (see 'scenario --help')\n"},
       {{"frobnicate"},
        "scenario: the following argument was not expected: frobnicate (see 'scenario "
        "--help')\n"},

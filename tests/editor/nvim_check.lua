@@ -166,6 +166,43 @@ wait_for('the error to go', function() return #named('signal-cell-taken') == 0 e
 check(vim.bo.modified, 'the buffer was saved')
 print('error gone after an unsaved edit: ok')
 
+-- ---- Formatting (textDocument/formatting) --------------------------------
+-- While the "Λ" the saved document cannot hold is there, formatting is an
+-- error and the buffer stays as it is; without it, the editor's own format
+-- command puts each block's rows in columns, and the saved file is what
+-- `scenario fmt` makes of it.
+local function format_buffer()
+  if vim.lsp.buf.format then
+    vim.lsp.buf.format({ bufnr = buf, id = id, timeout_ms = 10000 })
+  else -- Neovim 0.7
+    vim.lsp.buf.formatting_sync(nil, 10000)
+  end
+end
+local before = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+local refused = client.request_sync('textDocument/formatting', {
+  textDocument = { uri = uri }, options = { tabSize = 8, insertSpaces = true } }, 10000, buf)
+check(refused and refused.err and refused.err.message:find('Windows-1252', 1, true),
+  'formatting was not refused: ' .. vim.inspect(refused))
+pcall(format_buffer)
+check(vim.deep_equal(vim.api.nvim_buf_get_lines(buf, 0, -1, false), before),
+  'a refused formatting changed the buffer')
+vim.api.nvim_buf_set_lines(buf, station_line, station_line + 1, false, { station_text })
+format_buffer()
+local after = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+check(#after == #before, 'formatting changed the number of lines')
+check(after[2] == 'numero vetture,            15', 'the header row: ' .. after[2])
+local second_field = {}
+for _, l in ipairs(after) do
+  if l:find('^segnale,') then second_field[l:find('[^ ]', #'segnale,' + 1)] = true end
+end
+check(vim.tbl_count(second_field) == 1, 'signal rows not in columns: ' .. vim.inspect(second_field))
+check(after[station_line + 1]:find('Città$'), 'the station: ' .. after[station_line + 1])
+vim.cmd('write')
+check(vim.bo.fileformat == 'dos', 'fileformat after formatting ' .. vim.bo.fileformat)
+local out = vim.fn.system({ tool, 'fmt', '--check', train })
+check(vim.v.shell_error == 0, 'scenario fmt --check after the editor formatted: ' .. out)
+print('formatting applied in the editor: ok')
+
 client.stop()
 check(vim.wait(5000, function() return client.is_stopped() end, 20), 'the server did not stop')
 vim.cmd('qall!')

@@ -124,6 +124,8 @@ struct linea_di_comando {
         {"diff", "Compare two binary files of one kind, field by field", registra_diff},
         {"blame", "Show which source row set each field of a place on the track",
          registra_blame},
+        {"fmt", "Line up the fields of the source documents' rows in columns, in place",
+         registra_fmt},
     };
     for (const voce& v : comandi) {
       CLI::App* c = app.add_subcommand(v.nome, v.descrizione);

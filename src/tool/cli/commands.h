@@ -32,6 +32,7 @@ esecuzione registra_lsp(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_dump(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_diff(CLI::App& app, const opzioni_globali& g);
 esecuzione registra_blame(CLI::App& app, const opzioni_globali& g);
+esecuzione registra_fmt(CLI::App& app, const opzioni_globali& g);
 
 // What a finding means; every finding when `che` is empty.
 int comando_explain(const std::string& che);
@@ -40,6 +41,10 @@ int comando_explain(const std::string& che);
 int comando_build(const opzioni_build& o, bool scrivi);
 
 int comando_new(const opzioni_new& o);
+
+// The source documents' rows in columns, each file rewritten in place (or,
+// with --check, only told).
+int comando_fmt(const opzioni_fmt& o);
 
 // The page with the plan and the profile (and the drawings as SVG files).
 int comando_report(const opzioni_report& o);

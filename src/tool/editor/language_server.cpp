@@ -1,9 +1,7 @@
 #include "tool/editor/language_server.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "base/file_io.h"
@@ -13,9 +11,9 @@
 #include "tool/diagnostics/row_reference.h"
 #include "tool/editor/lsp_framing.h"
 #include "tool/platform/encoding.h"
-#include "tool/platform/folder.h"
 #include "tool/platform/identifiers.h"
 #include "tool/session/in_memory_build.h"
+#include "tool/session/source_pairs.h"
 
 using nlohmann::json;
 
@@ -81,21 +79,6 @@ int hex(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string file_name(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
-}
-
-bool regular_file(const std::string& path) {
-  std::error_code e;
-  return std::filesystem::is_regular_file(percorso_fs(path), e);
 }
 
 json severity_json(severity s) {
@@ -237,6 +220,7 @@ json language_server::request(const std::string& method, const json& params) {
         {"documentSymbolProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
         {"completionProvider", {{"triggerCharacters", {"["}}}},
+        {"documentFormattingProvider", true},
     };
     return {{"result",
              {{"capabilities", capabilities},
@@ -252,6 +236,7 @@ json language_server::request(const std::string& method, const json& params) {
   if (method == "textDocument/definition") return definition(params);
   if (method == "textDocument/documentSymbol") return outline(params);
   if (method == "textDocument/codeAction") return code_actions(params);
+  if (method == "textDocument/formatting") return formatting(params);
   return failure(method_not_found, "no method '" + method + "'");
 }
 
@@ -654,40 +639,9 @@ std::string language_server::uri_of(const std::string& path) const {
 
 std::vector<std::pair<std::string, std::string>> language_server::pairs_of(
     const std::string& path) const {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  const std::string folder = folder_of(path);
-  const std::string name = file_name(path);
-  const std::string line = linea_dal_nome(path);
-  if (!line.empty()) {
-    // Every train source of this line in the folder, on disk or open.
-    std::vector<std::string> trains;
-    for (const auto& [p, d] : documents_) {
-      if (folder_of(p) == folder && !treno_dal_nome(p, line).empty()) trains.push_back(p);
-    }
-    std::error_code e;
-    for (std::filesystem::directory_iterator i(percorso_fs(folder), e), end;
-         !e && i != end; i.increment(e)) {
-      const std::u8string n = i->path().filename().u8string();
-      const std::string p = folder + "/" + std::string(n.begin(), n.end());
-      if (!treno_dal_nome(p, line).empty() && i->is_regular_file(e)) trains.push_back(p);
-    }
-    std::sort(trains.begin(), trains.end());
-    trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
-    for (const std::string& t : trains) pairs.emplace_back(path, t);
-    return pairs;
-  }
-  // A train source "<line>_<train>-.txt": the line is the name up to one of
-  // its '_', whose line source is open or in the folder.
-  for (size_t u = name.find('_'); u != std::string::npos; u = name.find('_', u + 1)) {
-    const std::string candidate = name.substr(0, u);
-    const std::string line_path = folder + "/" + candidate + "_linea.txt";
-    if (treno_dal_nome(path, candidate).empty()) continue;
-    if (documents_.count(line_path) > 0 || regular_file(line_path)) {
-      pairs.emplace_back(line_path, path);
-      break;
-    }
-  }
-  return pairs;
+  std::vector<std::string> open;
+  for (const auto& [p, d] : documents_) open.push_back(p);
+  return source_pairs(path, open);
 }
 
 std::optional<language_server::loaded_document> language_server::load(

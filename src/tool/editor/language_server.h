@@ -78,6 +78,8 @@ class language_server {
   nlohmann::json definition(const nlohmann::json& params) const;
   nlohmann::json outline(const nlohmann::json& params) const;
   nlohmann::json code_actions(const nlohmann::json& params) const;
+  // textDocument/formatting (formatting.cpp).
+  nlohmann::json formatting(const nlohmann::json& params) const;
   // The open document a request names, or an error answer in `refused`.
   const open_document* requested(const nlohmann::json& params,
                                  nlohmann::json& refused) const;

@@ -32,6 +32,12 @@ struct opzioni_new {
   std::optional<std::string> treno;  // --train, UTF-8
 };
 
+// fmt.
+struct opzioni_fmt {
+  std::vector<std::string> file;  // the documents to format, as typed
+  bool verifica = false;          // --check: write nothing, tell what would change
+};
+
 // report.
 struct opzioni_report {
   opzioni_build lettura;  // the documents and identifiers, read as check reads them
