@@ -570,9 +570,9 @@ void language_server::notification(const std::string& method, const json& params
     for (const json& c : changes) {
       const std::string path = path_of_uri(string_member(c, "uri"));
       if (path.empty() || documents_.count(path) > 0) continue;
-      const std::string folder = folder_of(path);
+      const std::string folder = folder_in_path(path);
       for (const auto& [p, d] : documents_) {
-        if (folder_of(p) == folder) mark(p);
+        if (folder_in_path(p) == folder) mark(p);
       }
     }
   } else if (method == "textDocument/didOpen") {
@@ -704,7 +704,7 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   opzioni_build o;
   o.sorgente_linea = line;
   o.sorgente_treno =
-      alone ? folder_of(line) + "/" + linea_dal_nome(line) + "_-.txt" : train;
+      alone ? folder_in_path(line) + "/" + linea_dal_nome(line) + "_-.txt" : train;
   if (alone) o.treno = "-";
   auto c = std::make_unique<costruzione_in_memoria>();
   const std::string usage = prepara_costruzione(o, *c);
