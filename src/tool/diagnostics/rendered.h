@@ -46,6 +46,13 @@ struct rendered_diagnostic {
   std::string km;                 // its kilometric progressive, "" where none
   int32_t folded = 0;             // findings like it folded into it
   std::vector<rendered_note> notes;
+  // What a fix needs, from the finding's values (never from its message):
+  // the keyword it names (a misspelt keyword's nearest, a keyword written in
+  // the wrong case), the block line missing before a body row read in the
+  // header ("[curve]"), the whole number a field with a decimal comma reads.
+  std::string_view keyword;
+  std::string_view missing_block;
+  std::optional<int64_t> number_read;
 };
 
 // Renders findings against the documents they point into and the state
