@@ -70,7 +70,13 @@ rendered_diagnostic diagnostic_renderer::render(const reperto& r) const {
   if (names_keyword && r.valore >= 0 && static_cast<size_t>(r.valore) < parole.size())
     out.keyword = parole[static_cast<size_t>(r.valore)].parola;
   out.missing_block = blocco_mancante(r);
-  if (r.id == reperto_id::virgola_decimale) out.number_read = r.valore;
+  out.header_row_in_body =
+      r.id == reperto_id::riga_fuori_posto && r.tipo >= 0 &&
+      static_cast<size_t>(r.tipo) < std::size(tipi_riga) &&
+      tipi_riga[r.tipo].sezione == sezione_riga::intestazione_linea &&
+      r.limite == sezione_riga::corpo_linea;
+  if (r.id == reperto_id::virgola_decimale) out.value_built = r.valore;
+  if (r.id == reperto_id::velocita_arrotondata) out.value_built = r.limite;
   if (nota) out.notes.push_back({testo_nota(r, c), nota});
   if (std::optional<rendered_place> primo = place(r.dopo_errore)) {
     out.notes.push_back({"found by reading on past the error here, where the build stops",

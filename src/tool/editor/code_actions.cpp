@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "reader/keywords.h"
+
 using nlohmann::json;
 
 namespace {
@@ -143,6 +145,34 @@ std::optional<fix> line_ends_to_crlf(const editor_text& t, position_encoding e) 
   return f;
 }
 
+// A header row found in the body, moved to the end of the header: its line
+// taken out and put before the first section line after "[generale]", where
+// the reader ends the header. None when the text shows no such line before
+// the row.
+std::optional<fix> moved_to_header(const editor_text& t, uint32_t row,
+                                   position_encoding e) {
+  const auto first_field = [&](uint32_t l) {
+    const std::string_view s = t.line_text(l);
+    return s.substr(0, s.find(','));
+  };
+  uint32_t l = 0;
+  while (l < row && !contiene_nc(first_field(l), "[generale]")) ++l;
+  for (++l; l < row && !riga_sezione(first_field(l)); ++l) {
+  }
+  if (l >= row) return std::nullopt;
+  const std::string_view line = t.line_text(row);
+  const bool last = row + 1 >= t.lines();
+  const std::string end = t.text().find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  const size_t from = t.line_start(row);
+  const size_t to = last ? t.text().size() : t.line_start(row + 1);
+  fix f{"Move this header row up to the end of the header"};
+  const text_position section{l, 0};
+  f.replace(section, section, "", std::string(line) + end);
+  f.replace({row, 0}, last ? t.position(row, UINT32_MAX, e) : text_position{row + 1, 0},
+            std::string_view(t.text()).substr(from, to - from), "");
+  return f;
+}
+
 // The findings whose place is text the build passes over: a row or line it
 // does not read, fields left over, the blanks a name loses (its range narrowed
 // to them). Not an overwritten feature: the finding stands at the row that
@@ -199,14 +229,16 @@ void add_editor_side(json& diagnostic, const rendered_diagnostic& r, const edito
       f->replace(from, to, span, std::string(r.keyword));
       break;
     }
-    case reperto_id::virgola_decimale: {
-      // Fields are whole numbers: a decimal value has no form in any of them.
-      // The whole number the build reads already is what the row keeps;
-      // writing it leaves the build as it is. Rounding the other way may
-      // be what was meant, so this fix is not the preferred one.
-      if (!r.number_read || from.line != to.line) break;
-      const std::string whole = std::to_string(*r.number_read);
-      f = fix{"Write " + whole + ", the whole number the build reads", false};
+    case reperto_id::virgola_decimale:
+    case reperto_id::velocita_arrotondata: {
+      // Fields are whole numbers, speeds kept in steps of 5 km/h: what was
+      // written has no form. The value the build keeps is the nearest
+      // (a decimal cut, a speed rounded); writing it leaves the build as it
+      // is. Rounding the other way may be what was meant, so this fix is not
+      // the preferred one.
+      if (!r.value_built || from.line != to.line) break;
+      const std::string whole = std::to_string(*r.value_built);
+      f = fix{"Write " + whole + ", the value the build keeps", false};
       f->replace(from, to, span, whole);
       break;
     }
@@ -217,6 +249,10 @@ void add_editor_side(json& diagnostic, const rendered_diagnostic& r, const edito
       f = line_ends_to_crlf(t, e);
       break;
     case reperto_id::riga_fuori_posto: {
+      if (r.header_row_in_body) {
+        f = moved_to_header(t, from.line, e);
+        break;
+      }
       // The block line the header lacks, on a line of its own before the row.
       if (r.missing_block.empty()) break;
       const std::string end = t.text().find("\r\n") != std::string::npos ? "\r\n" : "\n";

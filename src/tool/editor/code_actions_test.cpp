@@ -177,6 +177,16 @@ TEST(CodeActions, EachFixAppliedClearsItsFinding) {
        "line-end", true,
        lines({"[generale]", station + "Città",
               "stazione,6000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,B", "[fine]"})},
+      {"SpeedOffTheGrid", false,
+       lines({"[generale]", station + "Città", "velocita, 0, 97", "[fine]"}),
+       "speed-rounded", false,
+       lines({"[generale]", station + "Città", "velocita, 0, 95", "[fine]"})},
+      {"HeaderRowInTheBody", true,
+       lines({"[generale]", "lunghezza percorso, 10000", "[curve]", "sfondo uno, 3",
+              "[fine]"}),
+       "misplaced-row", true,
+       lines({"[generale]", "lunghezza percorso, 10000", "sfondo uno, 3", "[curve]",
+              "[fine]"})},
       {"MissingBlockLine", true,
        lines({"[generale]", "lunghezza percorso, 10000", "pendenza, 0, 2", "[fine]"}),
        "misplaced-row", true,
@@ -203,8 +213,7 @@ TEST(CodeActions, EachFixAppliedClearsItsFinding) {
 // Findings with no sure fix get no quick fix: a word near no keyword, a
 // misspelt keyword whose digits say something else than the nearest
 // keyword's (4 codes, not 9), lone LF ends throughout (the editor's
-// line-end setting, not an edit), a header row in the body (where in the
-// header is the author's choice).
+// line-end setting, not an edit), a train source's row in the line source.
 TEST(CodeActions, NoFixWhereNoneIsSure) {
   const struct {
     bool line_source;
@@ -219,7 +228,7 @@ TEST(CodeActions, NoFixWhereNoneIsSure) {
        "misspelt-keyword"},
       {false, "[generale]\n" + station + "A\n[fine]\n", "line-end"},
       {true,
-       lines({"[generale]", "lunghezza percorso, 10000", "[curve]", "sfondo uno, 3",
+       lines({"[generale]", "lunghezza percorso, 10000", "[curve]", "sabbia, 100",
               "[fine]"}),
        "misplaced-row"},
   };

@@ -458,7 +458,7 @@ json language_server::hover(const json& params) const {
     return std::string(s);
   };
   const auto unit = [](const descrizione_campo& c) {
-    return c.unita.empty() ? std::string() : " " + std::string(c.unita);
+    return c.unita.empty() ? std::string() : std::string(" ").append(c.unita);
   };
 
   std::string shown;
