@@ -1,7 +1,7 @@
 // One fuzz case of the language server (scenario lsp). On the documents of
 // build_check.h's layout: both opened in an editor session, built, changed
-// incrementally and built again, asked for hover, completion, definition
-// and the outline; every message the server sends is JSON of the
+// incrementally and built again, asked for hover, completion, definition,
+// the outline and the code actions; every message the server sends is JSON of the
 // protocol's shape and every range lies in its document. On the same
 // bytes sent as the editor's stream (arbitrary framing and JSON): no crash,
 // no hang, every message well-formed.
@@ -50,15 +50,10 @@ inline void check_message(const std::string& body,
   }
   const json& p = m["params"];
   const auto t = texts.find(p.value("uri", ""));
-  for (const json& d : p["diagnostics"]) {
-    if (!d.contains("message") || !d["message"].is_string() || !d.contains("range")) {
-      problems.push_back("a diagnostic without message or range");
-      continue;
-    }
-    if (t == texts.end()) continue;
+  const auto check_range = [&](const json& range) {
     for (const char* end : {"start", "end"}) {
-      const uint32_t line = d["range"][end]["line"];
-      const uint32_t character = d["range"][end]["character"];
+      const uint32_t line = range[end]["line"];
+      const uint32_t character = range[end]["character"];
       // The position must be one the text has.
       const size_t at = t->second.offset({line, character}, position_encoding::utf16);
       const text_position back =
@@ -67,7 +62,19 @@ inline void check_message(const std::string& body,
               : text_position{};
       if (line >= t->second.lines() || character > back.character ||
           at > t->second.text().size())
-        problems.push_back("a range past its document: " + d["range"].dump());
+        problems.push_back("a range past its document: " + range.dump());
+    }
+  };
+  for (const json& d : p["diagnostics"]) {
+    if (!d.contains("message") || !d["message"].is_string() || !d.contains("range")) {
+      problems.push_back("a diagnostic without message or range");
+      continue;
+    }
+    if (t == texts.end()) continue;
+    check_range(d["range"]);
+    // A fix's edits lie in the document too.
+    if (d.contains("data")) {
+      for (const json& e : d["data"]["fix"]["edits"]) check_range(e["range"]);
     }
   }
 }
@@ -89,9 +96,14 @@ inline std::vector<std::string> run_case(const uint8_t* data, size_t size) {
       for (const std::string& out : s.handle(m.dump()))
         check_message(out, texts, problems);
     };
+    std::map<std::string, json> published;  // the last findings, by URI
     const auto settle = [&] {
-      for (const std::string& out : s.publish(s.build()))
+      for (const std::string& out : s.publish(s.build())) {
         check_message(out, texts, problems);
+        const json m = json::parse(out, nullptr, false);
+        if (m.is_object() && m.contains("params") && m["params"].contains("diagnostics"))
+          published[m["params"].value("uri", "")] = m["params"]["diagnostics"];
+      }
     };
     send({{"id", 1},
           {"method", "initialize"},
@@ -133,6 +145,13 @@ inline std::vector<std::string> run_case(const uint8_t* data, size_t size) {
       json outline;
       outline["textDocument"] = {{"uri", uri_of_path(train_path)}};
       send({{"id", 20}, {"method", "textDocument/documentSymbol"}, {"params", outline}});
+      // The quick fixes and the fix-all action over what was published.
+      json actions = outline;
+      actions["range"] = {{"start", {{"line", 0}, {"character", 0}}},
+                          {"end", {{"line", 0}, {"character", 0}}}};
+      actions["context"] = {{"diagnostics", published[uri_of_path(train_path)]},
+                            {"only", {"quickfix", "source.fixAll"}}};
+      send({{"id", 21}, {"method", "textDocument/codeAction"}, {"params", actions}});
     }
     send({{"id", 2}, {"method", "shutdown"}});
     send({{"method", "exit"}});

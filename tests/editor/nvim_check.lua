@@ -166,6 +166,36 @@ wait_for('the error to go', function() return #named('signal-cell-taken') == 0 e
 check(vim.bo.modified, 'the buffer was saved')
 print('error gone after an unsaved edit: ok')
 
+-- Quick fixes and tags: the station's keyword misspelt, a finding tagged
+-- unnecessary (its row is dropped); the preferred fix, asked with the
+-- findings as Neovim keeps them and applied as Neovim applies it, brings the
+-- keyword back.
+local misspelt_line
+for i, l in ipairs(vim.api.nvim_buf_get_lines(buf, 0, -1, false)) do
+  if l:find('^stazione') and l:find('Città', 1, true) then misspelt_line = i - 1 end
+end
+check(misspelt_line, 'the station row is gone')
+local before = vim.api.nvim_buf_get_lines(buf, misspelt_line, misspelt_line + 1, false)[1]
+vim.api.nvim_buf_set_text(buf, misspelt_line, 0, misspelt_line, #'stazione', { 'stazone' })
+wait_for('misspelt-keyword', function() return #named('misspelt-keyword') == 1 end)
+local m = named('misspelt-keyword')[1]
+check(m.tags and m.tags[1] == 1, 'no unnecessary tag: ' .. vim.inspect(m.tags))
+fixes = client.request_sync('textDocument/codeAction', {
+  textDocument = { uri = uri },
+  range = m.range,
+  context = { diagnostics = vim.lsp.diagnostic.get_line_diagnostics(buf, misspelt_line) },
+}, 5000, buf)
+local preferred
+for _, a in ipairs(fixes and fixes.result or {}) do
+  if a.kind == 'quickfix' and a.isPreferred then preferred = a end
+end
+check(preferred and preferred.title:find("'stazione'", 1, true), 'code actions: ' .. vim.inspect(fixes))
+vim.lsp.util.apply_workspace_edit(preferred.edit, client.offset_encoding or 'utf-16')
+fixed = vim.api.nvim_buf_get_lines(buf, misspelt_line, misspelt_line + 1, false)[1]
+check(fixed == before, 'after the fix: ' .. fixed)
+wait_for('misspelt-keyword to go', function() return #named('misspelt-keyword') == 0 end)
+print('nearest keyword applied, tagged unnecessary: ok')
+
 -- ---- Formatting (textDocument/formatting) --------------------------------
 -- While the "Λ" the saved document cannot hold is there, formatting is an
 -- error and the buffer stays as it is; without it, the editor's own format

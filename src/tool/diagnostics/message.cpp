@@ -22,8 +22,7 @@ std::string dove_va(const reperto& r) {
     return "it belongs in " + std::string(nome_sezione(r.limite));
   }
   const int proprio = tipi_riga[r.tipo].sezione;
-  if (proprio == sezione_riga::corpo_linea &&
-      r.limite == sezione_riga::intestazione_linea) {
+  if (!blocco_mancante(r).empty()) {
     return "rows of this kind are read only after the header ends, at the first section "
            "line such as \"[curve]\"; is that line missing before this one?";
   }
@@ -100,6 +99,17 @@ std::string buco(std::string_view nome, const reperto& r,
 }
 
 }  // namespace
+
+std::string_view blocco_mancante(const reperto& r) {
+  if (r.id != reperto_id::riga_fuori_posto || r.tipo < 0 ||
+      static_cast<size_t>(r.tipo) >= std::size(tipi_riga))
+    return {};
+  const tipo_riga& t = tipi_riga[r.tipo];
+  if (t.sezione != sezione_riga::corpo_linea ||
+      r.limite != sezione_riga::intestazione_linea)
+    return {};
+  return t.blocco;
+}
 
 std::string riempi_modello(std::string_view modello,
                            const std::function<std::string(std::string_view)>& buco) {

@@ -23,6 +23,11 @@ struct contesto_messaggio {
   std::string_view testo;  // the row's keyword (or the field) as typed
 };
 
+// The block line missing before a body row read in the line source's header
+// ("[curve]" before a curve row), which the message of a misplaced row asks
+// about; empty for every other finding.
+std::string_view blocco_mancante(const reperto& r);
+
 // The text of the note that points at a finding's `origine`.
 std::string testo_nota(const reperto& r, const contesto_messaggio& c = {});
 

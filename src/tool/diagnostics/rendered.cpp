@@ -1,5 +1,6 @@
 #include "tool/diagnostics/rendered.h"
 
+#include "reader/row_kinds.h"
 #include "scenario/scenario_state.h"
 #include "tool/diagnostics/kilometric.h"
 #include "tool/diagnostics/message.h"
@@ -62,6 +63,20 @@ rendered_diagnostic diagnostic_renderer::render(const reperto& r) const {
       out.km = formato_km(*km);
   }
   out.folded = r.simili;
+  const auto parole = parole_chiave();
+  const bool names_keyword = r.id == reperto_id::parola_quasi ||
+                             r.id == reperto_id::riga_sconosciuta ||
+                             r.id == reperto_id::maiuscole;
+  if (names_keyword && r.valore >= 0 && static_cast<size_t>(r.valore) < parole.size())
+    out.keyword = parole[static_cast<size_t>(r.valore)].parola;
+  out.missing_block = blocco_mancante(r);
+  out.header_row_in_body =
+      r.id == reperto_id::riga_fuori_posto && r.tipo >= 0 &&
+      static_cast<size_t>(r.tipo) < std::size(tipi_riga) &&
+      tipi_riga[r.tipo].sezione == sezione_riga::intestazione_linea &&
+      r.limite == sezione_riga::corpo_linea;
+  if (r.id == reperto_id::virgola_decimale) out.value_built = r.valore;
+  if (r.id == reperto_id::velocita_arrotondata) out.value_built = r.limite;
   if (nota) out.notes.push_back({testo_nota(r, c), nota});
   if (std::optional<rendered_place> primo = place(r.dopo_errore)) {
     out.notes.push_back({"found by reading on past the error here, where the build stops",

@@ -46,6 +46,16 @@ struct rendered_diagnostic {
   std::string km;                 // its kilometric progressive, "" where none
   int32_t folded = 0;             // findings like it folded into it
   std::vector<rendered_note> notes;
+  // What a fix needs, from the finding's values (never from its message):
+  // the keyword it names (a misspelt keyword's nearest, a keyword written in
+  // the wrong case), the block line missing before a body row read in the
+  // header ("[curve]"), whether it is a header row read in the body, and the
+  // whole number the build keeps for its field (what a field with a decimal
+  // comma reads, what an off-grid speed is stored as).
+  std::string_view keyword;
+  std::string_view missing_block;
+  bool header_row_in_body = false;
+  std::optional<int64_t> value_built;
 };
 
 // Renders findings against the documents they point into and the state

@@ -9,6 +9,7 @@
 #include "tool/diagnostics/kilometric.h"
 #include "tool/diagnostics/rendered.h"
 #include "tool/diagnostics/row_reference.h"
+#include "tool/editor/code_actions.h"
 #include "tool/editor/lsp_framing.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/identifiers.h"
@@ -218,7 +219,7 @@ json language_server::request(const std::string& method, const json& params) {
         {"hoverProvider", true},
         {"definitionProvider", true},
         {"documentSymbolProvider", true},
-        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
         {"completionProvider", {{"triggerCharacters", {"["}}}},
         {"documentFormattingProvider", true},
     };
@@ -358,57 +359,11 @@ json language_server::code_actions(const json& params) const {
   json refused;
   const open_document* o = requested(params, refused);
   if (o == nullptr) return refused;
-  const editor_text& t = o->text;
-  json actions = json::array();
   const json& context = member(params, "context");
   const json& diagnostics = member(context, "diagnostics");
-  if (!diagnostics.is_array()) return {{"result", actions}};
-  for (const json& d : diagnostics) {
-    if (!d.is_object() || d.value("source", "") != "scenario" || !d.contains("code") ||
-        !d["code"].is_string() || !d.contains("range"))
-      continue;
-    const std::string code = d["code"];
-    const text_position from = position_member(d["range"], "start");
-    const text_position to = position_member(d["range"], "end");
-    if (from.line != to.line || from.line >= t.lines()) continue;
-    const size_t a = t.offset(from, encoding_), b = t.offset(to, encoding_);
-    if (b <= a) continue;
-    const std::string_view span = std::string_view(t.text()).substr(a, b - a);
-    json edit;
-    std::string title;
-    if (code == "keyword-case") {
-      // The keyword in lower case, the only case it matches in.
-      edit = {{"range", d["range"]}, {"newText", lower(span)}};
-      title = "Write '" + lower(span) + "' in lower case";
-    } else if (code == "trailing-blanks") {
-      // The blanks the build drops, dropped from the text.
-      const size_t kept = span.find_last_not_of(" \t");
-      const size_t cut = kept == std::string_view::npos ? 0 : kept + 1;
-      if (cut == span.size()) continue;
-      const uint32_t characters = static_cast<uint32_t>(std::count_if(
-          span.begin(), span.begin() + static_cast<long>(cut),
-          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-      const std::string_view before =
-          t.line_text(from.line).substr(0, a - t.line_start(from.line));
-      const uint32_t start_column =
-          static_cast<uint32_t>(std::count_if(before.begin(), before.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-          }));
-      const text_position blanks =
-          t.position(from.line, start_column + characters, encoding_);
-      edit = {{"range", {{"start", position_json(blanks)}, {"end", position_json(to)}}},
-              {"newText", ""}};
-      title = "Remove the blanks at the end of the name";
-    } else {
-      continue;
-    }
-    actions.push_back({{"title", title},
-                       {"kind", "quickfix"},
-                       {"diagnostics", json::array({d})},
-                       {"isPreferred", true},
-                       {"edit", {{"changes", {{o->uri, json::array({edit})}}}}}});
-  }
-  return {{"result", actions}};
+  return {
+      {"result", offered_actions(diagnostics, context.value("only", json()), o->uri,
+                                 o->text, encoding_, diagnostics_of(o->uri, o->path))}};
 }
 
 json language_server::completion(const json& params) const {
@@ -495,7 +450,7 @@ json language_server::hover(const json& params) const {
     return std::string(s);
   };
   const auto unit = [](const descrizione_campo& c) {
-    return c.unita.empty() ? std::string() : " " + std::string(c.unita);
+    return c.unita.empty() ? std::string() : std::string(" ").append(c.unita);
   };
 
   std::string shown;
@@ -753,6 +708,7 @@ language_server::built_pair language_server::build_pair(const std::string& line,
     d["range"] = placed ? range_of(*r.place)
                         : json{{"start", position_json({})}, {"end", position_json({})}};
     const bool in_line = placed && r.place->document == documento::linea;
+    add_editor_side(d, r, in_line ? l->text : t->text, encoding_);
     (in_line ? b.line_findings : b.train_findings).push_back(std::move(d));
   }
   // The characters the saved text cannot hold, at their places.

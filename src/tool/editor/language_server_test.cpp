@@ -471,7 +471,10 @@ TEST(LanguageServer, QuickFixesApplied) {
   json params;
   params["textDocument"] = {{"uri", uri}};
   params["range"] = range(0, 0, 6, 0);
-  params["context"] = {{"diagnostics", found}};
+  params["context"] = {
+      {"diagnostics",
+       {named(found, "keyword-case")[0], named(found, "trailing-blanks")[0]}}};
+  params["context"]["only"] = {"quickfix"};
   const json actions = c.ask("textDocument/codeAction", params)["result"];
   ASSERT_EQ(actions.size(), 2u) << actions;
   int version = 1;
