@@ -12,6 +12,7 @@
 #include "tool/diagnostics/rendered.h"
 #include "tool/diagnostics/row_reference.h"
 #include "tool/editor/lsp_framing.h"
+#include "tool/editor/row_completion.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/identifiers.h"
@@ -229,7 +230,9 @@ json language_server::request(const std::string& method, const json& params) {
         {"definitionProvider", true},
         {"documentSymbolProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
-        {"completionProvider", {{"triggerCharacters", {"["}}}},
+        {"completionProvider", {{"triggerCharacters", {"[", ","}}}},
+        {"workspaceSymbolProvider", true},
+        {"referencesProvider", true},
     };
     return {{"result",
              {{"capabilities", capabilities},
@@ -245,6 +248,8 @@ json language_server::request(const std::string& method, const json& params) {
   if (method == "textDocument/definition") return definition(params);
   if (method == "textDocument/documentSymbol") return outline(params);
   if (method == "textDocument/codeAction") return code_actions(params);
+  if (method == "workspace/symbol") return workspace_symbols(params);
+  if (method == "textDocument/references") return references(params);
   return failure(method_not_found, "no method '" + method + "'");
 }
 
@@ -431,7 +436,8 @@ json language_server::completion(const json& params) const {
       line.substr(0, t.offset(at, encoding_) - t.line_start(at.line));
   const bool in_train = linea_dal_nome(o->path).empty();
   json items = json::array();
-  if (before.find(',') != std::string_view::npos) return {{"result", items}};
+  if (before.find(',') != std::string_view::npos)
+    return {{"result", field_completion(line, before)}};
 
   // The block the line is in: the nearest block line above it.
   const blocco_documento* block = nullptr;
@@ -518,6 +524,11 @@ json language_server::hover(const json& params) const {
       shown += "\n- `" + std::string(c.nome) + "` = " + value + unit(c);
     }
     shown += "\n";
+    if (const pair_landings* p = landings_of_document(o->first)) {
+      const documento d =
+          linea_dal_nome(o->first).empty() ? documento::treno : documento::linea;
+      shown += "\n" + landing_text(*p, d, at.line, line);
+    }
   } else if (kind != nullptr && field_at - 1 < kind->campi.size()) {
     // One field: its name, unit, range and meaning.
     const descrizione_campo& c = kind->campi[field_at - 1];
@@ -721,6 +732,8 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   c->testo_treno = t->bytes;
   costruisci_testi(o, *c);
   b.slots = std::make_shared<const std::array<elemento, slot::numero>>(c->st.elementi);
+  b.landings = std::make_shared<const pair_landings>(
+      landings_of(*c, file_name(line), file_name(train)));
   const std::vector<rendered_diagnostic> rendered =
       render_findings(c->reperti, c->documenti(o), c->st, c->regole);
 
