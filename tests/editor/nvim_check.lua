@@ -174,9 +174,11 @@ print('error gone after an unsaved edit: ok')
 vim.api.nvim_buf_set_lines(buf, station_line, station_line + 1, false, { station_text })
 vim.cmd('silent write')
 check(not vim.bo.modified, 'the document was not saved')
+-- The first signal past the line's first kilometre post (at 31100 m).
 local first_signal
 for i, l in ipairs(vim.api.nvim_buf_get_lines(buf, 0, -1, false)) do
-  if l:find('^segnale') and not first_signal then first_signal = i - 1 end
+  local at = tonumber(l:match('^segnale,%s*(%d+)'))
+  if at and at > 31100 and not first_signal then first_signal = i - 1 end
 end
 local landed
 wait_for('the signal row to land', function()

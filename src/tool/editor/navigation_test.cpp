@@ -258,8 +258,7 @@ TEST(Navigation, WorkspaceSymbols) {
     const auto names = [&](const std::string& query) {
       std::vector<std::string> out;
       const json answer = e.ask("workspace/symbol", {{"query", query}});
-      for (const json& s : answer["result"])
-        out.push_back(s["name"]);
+      for (const json& s : answer["result"]) out.push_back(s["name"]);
       return out;
     };
     const struct {
