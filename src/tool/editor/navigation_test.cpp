@@ -172,6 +172,24 @@ TEST(Navigation, HoverTellsWhereTheRowLands) {
   // The line source was read through.
   EXPECT_EQ(e.hover(line_path, nth_line(line, "pendenza", 1)).find("Not built"),
             std::string::npos);
+
+  // A sign copied in the line source stops the build before the train
+  // source is read: none of its rows is built.
+  e.change(train_path, train);
+  std::string signs = line;
+  const size_t sign = signs.find("\ncartello_indicatore") + 1;
+  const size_t sign_end = signs.find('\n', sign) + 1;
+  signs.insert(sign_end, signs.substr(sign, sign_end - sign));
+  e.change(line_path, signs);
+  e.settle();
+  const uint32_t sign_copy = nth_line(signs, "cartello_indicatore", 1);
+  EXPECT_NE(e.hover(train_path, nth_line(train, "stazione", 0))
+                .find("the build stops at the error on line " +
+                      std::to_string(sign_copy + 1) + " of Vardelia_linea.txt"),
+            std::string::npos);
+  EXPECT_NE(e.hover(line_path, sign_copy + 1).find("**Not built**"), std::string::npos);
+  EXPECT_NE(e.hover(line_path, sign_copy - 1).find("- slot 80 of the scenario file"),
+            std::string::npos);
 }
 
 // Inside a row, the field at the cursor: its name, range and unit, meaning,
