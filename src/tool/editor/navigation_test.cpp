@@ -208,6 +208,7 @@ TEST(Navigation, CompletionInsideARow) {
       {"velocita, 1000,", "velocita", " km/h", {}},
       {"progressiva chilometrica uno, 3000, 0, ", "progressiva", "field 3", {"0", "1"}},
       {"stazione, 0, 8, 500, 1, 0, ", "opzione_4", "field 6 of stazione", {}},
+      {"curvad3, 2150, ", "lunghezza", "field 2 of curvad3: ", {}},
       {"aderenza, 0, 60, ", "", "", {}},
       {"no row here, ", "", "", {}},
   };

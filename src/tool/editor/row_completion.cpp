@@ -5,6 +5,7 @@
 
 #include "reader/row_kinds.h"
 #include "tool/diagnostics/row_reference.h"
+#include "tool/editor/row_text.h"
 
 using nlohmann::json;
 
@@ -27,19 +28,20 @@ json field_completion(std::string_view line, std::string_view before) {
   const auto field = static_cast<size_t>(std::count(before.begin(), before.end(), ','));
   if (field == 0 || field > kind->campi.size()) return items;
   const descrizione_campo& c = kind->campi[field - 1];
+  // The keyword as the row writes it ("curvad3", not "curvas1").
+  const std::string keyword(trimmed_row(line.substr(0, line.find(','))));
   const std::string unit = c.unita.empty() ? "" : " " + std::string(c.unita);
   std::string documentation =
       std::string(c.significato) + "\n\n" + std::string(c.effetto);
-  items.push_back(
-      {{"label", std::string(c.nome)},
-       {"kind", field_item},
-       {"detail", "field " + std::to_string(field) + " of " +
-                      std::string(kind->grafie[0]) + ": " + intervallo_campo(c) + unit},
-       {"documentation", {{"kind", "markdown"}, {"value", documentation}}},
-       // Accepted, the name stands as a placeholder to type over.
-       {"insertText", "${1:" + std::string(c.nome) + "}"},
-       {"insertTextFormat", 2},
-       {"sortText", "0"}});
+  items.push_back({{"label", std::string(c.nome)},
+                   {"kind", field_item},
+                   {"detail", "field " + std::to_string(field) + " of " + keyword + ": " +
+                                  intervallo_campo(c) + unit},
+                   {"documentation", {{"kind", "markdown"}, {"value", documentation}}},
+                   // Accepted, the name stands as a placeholder to type over.
+                   {"insertText", "${1:" + std::string(c.nome) + "}"},
+                   {"insertTextFormat", 2},
+                   {"sortText", "0"}});
   if (!c.ammessi.esiste() || c.valori.empty() ||
       c.ammessi.massimo - c.ammessi.minimo >= few_values)
     return items;
