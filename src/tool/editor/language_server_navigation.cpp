@@ -77,7 +77,8 @@ json language_server::workspace_symbols(const json& params) const {
     const std::optional<loaded_document> d = load(train, problem);
     if (!d) continue;
     for (const station_row& s : station_rows(d->text)) {
-      const int m = symbol_match(s.name, query);
+      // A station without a name is no symbol (clients refuse empty names).
+      const int m = s.name.empty() ? 0 : symbol_match(s.name, query);
       if (m == 0) continue;
       const text_position from = d->text.position(s.line, s.name_column, encoding_);
       const text_position to = d->text.position(s.line, UINT32_MAX, encoding_);
