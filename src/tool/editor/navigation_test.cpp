@@ -248,7 +248,8 @@ TEST(Navigation, CompletionInsideARow) {
 
 // The stations of every train source in the folders of the open documents,
 // on disk or open only, filtered by the query as clients filter; each at
-// its name, counted in the client's units.
+// its name, counted in the client's units. A station without a name is
+// none.
 TEST(Navigation, WorkspaceSymbols) {
   temp_folder dir;
   const std::string line_source =
@@ -258,7 +259,8 @@ TEST(Navigation, WorkspaceSymbols) {
   write_bytes(
       dir.file("L_T-.txt"),
       lines({"[generale]", "stazione,1000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,Citt\xe0",
-             "stazione,6000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,Borgo", "[fine]"}));
+             "stazione,6000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,Borgo",
+             "stazione,9000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,", "[fine]"}));
   write_bytes(dir.file("notes.txt"),
               "stazione,0,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,Nope\r\n");
   temp_folder elsewhere;
