@@ -1,10 +1,11 @@
 // One fuzz case of the language server (scenario lsp). On the documents of
 // build_check.h's layout: both opened in an editor session, built, changed
 // incrementally and built again, asked for hover, completion, definition,
-// the outline and the code actions; every message the server sends is JSON of the
-// protocol's shape and every range lies in its document. On the same
-// bytes sent as the editor's stream (arbitrary framing and JSON): no crash,
-// no hang, every message well-formed.
+// references, the outline, workspace symbols and the code actions; every
+// message the server sends is JSON of the protocol's shape and every range
+// lies in its document. On the same bytes sent as the editor's stream
+// (arbitrary framing and JSON): no crash, no hang, every message
+// well-formed.
 #pragma once
 
 #include <algorithm>
@@ -137,8 +138,9 @@ inline std::vector<std::string> run_case(const uint8_t* data, size_t size) {
         json hover;
         hover["textDocument"] = {{"uri", uri_of_path(train_path)}};
         hover["position"] = {{"line", l}, {"character", 3 * l}};
-        for (const char* method : {"textDocument/hover", "textDocument/completion",
-                                   "textDocument/definition"}) {
+        for (const char* method :
+             {"textDocument/hover", "textDocument/completion", "textDocument/definition",
+              "textDocument/references"}) {
           send({{"id", 10 + l}, {"method", method}, {"params", hover}});
         }
       }
@@ -152,6 +154,7 @@ inline std::vector<std::string> run_case(const uint8_t* data, size_t size) {
       actions["context"] = {{"diagnostics", published[uri_of_path(train_path)]},
                             {"only", {"quickfix", "source.fixAll"}}};
       send({{"id", 21}, {"method", "textDocument/codeAction"}, {"params", actions}});
+      send({{"id", 22}, {"method", "workspace/symbol"}, {"params", {{"query", "a"}}}});
     }
     send({{"id", 2}, {"method", "shutdown"}});
     send({{"method", "exit"}});

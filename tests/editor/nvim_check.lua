@@ -233,6 +233,56 @@ local out = vim.fn.system({ tool, 'fmt', '--check', train })
 check(vim.v.shell_error == 0, 'scenario fmt --check after the editor formatted: ' .. out)
 print('formatting applied in the editor: ok')
 
+-- ---- Navigation: where a row lands, references, workspace symbols ----
+-- The station's name as it was, the buffer saved: it builds through. Hover on the first signal row tells its
+-- cell and kilometre post, which `scenario blame` on the same (saved) text
+-- confirms; references from the station "Città" list the rows of both
+-- documents in its area; workspace symbols find it by a query.
+vim.api.nvim_buf_set_lines(buf, station_line, station_line + 1, false, { station_text })
+vim.cmd('silent write')
+check(not vim.bo.modified, 'the document was not saved')
+-- The first signal past the line's first kilometre post (at 31100 m).
+local first_signal
+for i, l in ipairs(vim.api.nvim_buf_get_lines(buf, 0, -1, false)) do
+  local at = tonumber(l:match('^segnale,%s*(%d+)'))
+  if at and at > 31100 and not first_signal then first_signal = i - 1 end
+end
+local landed
+wait_for('the signal row to land', function()
+  local r = client.request_sync('textDocument/hover', {
+    textDocument = { uri = uri }, position = { line = first_signal, character = 1 } }, 5000, buf)
+  landed = r and r.result and r.result.contents.value or ''
+  return landed:find('\n%- cell %d+, %d+ m, km [%d.]+: signal') ~= nil
+end)
+local cell, metres, km = landed:match('\n%- cell (%d+), (%d+) m, km ([%d.]+): signal')
+local blamed = vim.fn.system({ tool, 'blame', folder .. '/Vardelia_linea.txt', train,
+  '--cell', cell })
+check(vim.v.shell_error == 0, 'blame: ' .. blamed)
+check(blamed:find('cell ' .. cell .. ', ' .. metres .. ' m, km ' .. km, 1, true)
+  and blamed:find('Vardelia_Corvessa-.txt:' .. (first_signal + 1) .. ': segnale', 1, true),
+  'hover says cell ' .. cell .. ', blame says: ' .. blamed)
+print('hover tells where the row lands: ok')
+
+local refs = client.request_sync('textDocument/references', {
+  textDocument = { uri = uri }, position = { line = station_line, character = 1 },
+  context = { includeDeclaration = true } }, 5000, buf)
+check(refs and refs.result and #refs.result >= 2, 'references: ' .. vim.inspect(refs))
+local own, in_line = false, false
+for _, l in ipairs(refs.result) do
+  if l.uri == uri and l.range.start.line == station_line then own = true end
+  if l.uri:find('Vardelia_linea.txt', 1, true) then in_line = true end
+end
+check(own and in_line, 'references: ' .. vim.inspect(refs.result):sub(1, 400))
+print('references from a station: ok')
+
+local symbols = client.request_sync('workspace/symbol', { query = 'citt' }, 5000, buf)
+check(symbols and symbols.result and #symbols.result >= 1
+  and symbols.result[1].name == 'Città'
+  and symbols.result[1].location.range.start.line == station_line,
+  'workspace symbols: ' .. vim.inspect(symbols))
+print('workspace symbols: ok')
+-- ---- end of navigation ----
+
 client.stop()
 check(vim.wait(5000, function() return client.is_stopped() end, 20), 'the server did not stop')
 vim.cmd('qall!')

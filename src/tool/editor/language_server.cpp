@@ -11,6 +11,7 @@
 #include "tool/diagnostics/row_reference.h"
 #include "tool/editor/code_actions.h"
 #include "tool/editor/lsp_framing.h"
+#include "tool/editor/row_completion.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/identifiers.h"
 #include "tool/session/in_memory_build.h"
@@ -220,8 +221,10 @@ json language_server::request(const std::string& method, const json& params) {
         {"definitionProvider", true},
         {"documentSymbolProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
-        {"completionProvider", {{"triggerCharacters", {"["}}}},
+        {"completionProvider", {{"triggerCharacters", {"[", ","}}}},
         {"documentFormattingProvider", true},
+        {"workspaceSymbolProvider", true},
+        {"referencesProvider", true},
     };
     return {{"result",
              {{"capabilities", capabilities},
@@ -238,6 +241,8 @@ json language_server::request(const std::string& method, const json& params) {
   if (method == "textDocument/documentSymbol") return outline(params);
   if (method == "textDocument/codeAction") return code_actions(params);
   if (method == "textDocument/formatting") return formatting(params);
+  if (method == "workspace/symbol") return workspace_symbols(params);
+  if (method == "textDocument/references") return references(params);
   return failure(method_not_found, "no method '" + method + "'");
 }
 
@@ -378,7 +383,8 @@ json language_server::completion(const json& params) const {
       line.substr(0, t.offset(at, encoding_) - t.line_start(at.line));
   const bool in_train = linea_dal_nome(o->path).empty();
   json items = json::array();
-  if (before.find(',') != std::string_view::npos) return {{"result", items}};
+  if (before.find(',') != std::string_view::npos)
+    return {{"result", field_completion(line, before)}};
 
   // The block the line is in: the nearest block line above it.
   const blocco_documento* block = nullptr;
@@ -465,6 +471,11 @@ json language_server::hover(const json& params) const {
       shown += "\n- `" + std::string(c.nome) + "` = " + value + unit(c);
     }
     shown += "\n";
+    if (const pair_landings* p = landings_of_document(o->first)) {
+      const documento d =
+          linea_dal_nome(o->first).empty() ? documento::treno : documento::linea;
+      shown += "\n" + landing_text(*p, d, at.line, line);
+    }
   } else if (kind != nullptr && field_at - 1 < kind->campi.size()) {
     // One field: its name, unit, range and meaning.
     const descrizione_campo& c = kind->campi[field_at - 1];
@@ -673,6 +684,8 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   c->testo_treno = t->bytes;
   costruisci_testi(o, *c);
   b.slots = std::make_shared<const std::array<elemento, slot::numero>>(c->st.elementi);
+  b.landings = std::make_shared<const pair_landings>(
+      landings_of(*c, file_name(line), file_name(train)));
   const std::vector<rendered_diagnostic> rendered =
       render_findings(c->reperti, c->documenti(o), c->st, c->regole);
 

@@ -22,6 +22,7 @@
 
 #include "format/records.h"
 #include "tool/editor/editor_text.h"
+#include "tool/editor/row_landing.h"
 
 class language_server {
  public:
@@ -68,6 +69,8 @@ class language_server {
     std::vector<nlohmann::json> line_findings, train_findings;
     // The scenario file's slots as built (the kilometric progressive).
     std::shared_ptr<const std::array<elemento, slot::numero>> slots;
+    // Where each row landed (cells, slots), for hover.
+    std::shared_ptr<const pair_landings> landings;
   };
 
   nlohmann::json request(const std::string& method, const nlohmann::json& params);
@@ -80,6 +83,12 @@ class language_server {
   nlohmann::json code_actions(const nlohmann::json& params) const;
   // textDocument/formatting (formatting.cpp).
   nlohmann::json formatting(const nlohmann::json& params) const;
+  // language_server_navigation.cpp
+  nlohmann::json workspace_symbols(const nlohmann::json& params) const;
+  nlohmann::json references(const nlohmann::json& params) const;
+  // The last build's landings of the pair a document belongs to; null when
+  // none was built.
+  const pair_landings* landings_of_document(const std::string& path) const;
   // The open document a request names, or an error answer in `refused`.
   const open_document* requested(const nlohmann::json& params,
                                  nlohmann::json& refused) const;

@@ -403,8 +403,8 @@ TEST(LanguageServer, HoverAndOutline) {
 }
 
 // Completion: at a line start the keywords of the block the line is in,
-// each a snippet of its fields; after '[' the block names; none inside a
-// row. Definition: from the copy to the row that first took the cell.
+// each a snippet of its fields; after '[' the block names; inside a row
+// the field at the cursor. Definition: from the copy to the row that first took the cell.
 TEST(LanguageServer, CompletionAndDefinition) {
   temp_folder dir;
   write_bytes(dir.file("L_linea.txt"), line_source);
@@ -436,7 +436,7 @@ TEST(LanguageServer, CompletionAndDefinition) {
   EXPECT_NE(std::find(blocks.begin(), blocks.end(), "[segnali]"), blocks.end());
   EXPECT_EQ(std::find(blocks.begin(), blocks.end(), "[curve]"), blocks.end())
       << "a block of the line source";
-  EXPECT_TRUE(labels(3, 12).empty());
+  EXPECT_EQ(labels(3, 12).front(), "posizione") << "inside a row: the field there";
 
   const json to = c.ask("textDocument/definition", at(4, 10))["result"];
   EXPECT_EQ(to["uri"], uri);
