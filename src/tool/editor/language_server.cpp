@@ -685,7 +685,7 @@ language_server::built_pair language_server::build_pair(const std::string& line,
   costruisci_testi(o, *c);
   b.slots = std::make_shared<const std::array<elemento, slot::numero>>(c->st.elementi);
   b.landings = std::make_shared<const pair_landings>(
-      landings_of(*c, file_name(line), file_name(train)));
+      landings_of(*c, name_in_path(line), name_in_path(train)));
   const std::vector<rendered_diagnostic> rendered =
       render_findings(c->reperti, c->documenti(o), c->st, c->regole);
 

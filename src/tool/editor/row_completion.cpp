@@ -30,7 +30,7 @@ json field_completion(std::string_view line, std::string_view before) {
   const descrizione_campo& c = kind->campi[field - 1];
   // The keyword as the row writes it ("curvad3", not "curvas1").
   const std::string keyword(trimmed_row(line.substr(0, line.find(','))));
-  const std::string unit = c.unita.empty() ? "" : " " + std::string(c.unita);
+  const std::string unit = c.unita.empty() ? "" : std::string(" ").append(c.unita);
   std::string documentation =
       std::string(c.significato) + "\n\n" + std::string(c.effetto);
   items.push_back({{"label", std::string(c.nome)},
@@ -54,7 +54,7 @@ json field_completion(std::string_view line, std::string_view before) {
                      {"kind", value_item},
                      {"detail", std::string(c.nome) + " = " + std::to_string(v) + unit},
                      {"documentation", std::string(meaning->significato)},
-                     {"sortText", "1" + std::to_string(v - c.ammessi.minimo)}});
+                     {"sortText", std::string("1").append(std::to_string(v - c.ammessi.minimo))}});
   }
   return items;
 }
