@@ -50,11 +50,12 @@ json field_completion(std::string_view line, std::string_view before) {
         std::find_if(c.valori.begin(), c.valori.end(),
                      [&](const valore_campo& m) { return m.da <= v && v <= m.a; });
     if (meaning == c.valori.end()) continue;
-    items.push_back({{"label", std::to_string(v)},
-                     {"kind", value_item},
-                     {"detail", std::string(c.nome) + " = " + std::to_string(v) + unit},
-                     {"documentation", std::string(meaning->significato)},
-                     {"sortText", std::string("1").append(std::to_string(v - c.ammessi.minimo))}});
+    items.push_back(
+        {{"label", std::to_string(v)},
+         {"kind", value_item},
+         {"detail", std::string(c.nome) + " = " + std::to_string(v) + unit},
+         {"documentation", std::string(meaning->significato)},
+         {"sortText", std::string("1").append(std::to_string(v - c.ammessi.minimo))}});
   }
   return items;
 }
