@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/editor_client.h"
 #include "support/temp_folder.h"
 #include "tool/editor/language_server.h"
 
@@ -31,10 +32,8 @@ const json utf8_client = {{"general", {{"positionEncodings", {"utf-8"}}}}};
 
 // An editor talking to the server in memory, with one document of a pair
 // open (the other on disk, clean).
-struct editor {
+struct editor : editor_client {
   temp_folder dir;
-  language_server server;
-  int next_id = 1;
   std::string uri;
   editor_text text;
   int version = 1;
@@ -46,36 +45,14 @@ struct editor {
     write_bytes(open, "");  // the editor's text is what counts, its line ends too
     uri = uri_of_path(open);
     text = editor_text(content);
-    ask("initialize",
-        {{"capabilities", capabilities.is_null() ? json::object() : capabilities}});
-    tell("initialized");
-    tell("textDocument/didOpen", {{"textDocument",
-                                   {{"uri", uri},
-                                    {"languageId", "scenario"},
-                                    {"version", 1},
-                                    {"text", content}}}});
-  }
-  json ask(const std::string& method, const json& params) {
-    const std::vector<std::string> out = server.handle(json{
-        {"jsonrpc", "2.0"},
-        {"id", next_id++},
-        {"method", method},
-        {"params", params}}.dump());
-    EXPECT_EQ(out.size(), 1u) << method;
-    return out.empty() ? json() : json::parse(out[0]);
-  }
-  void tell(const std::string& method, const json& params = json::object()) {
-    server.handle(
-        json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump());
+    start(capabilities.is_null() ? json::object() : capabilities);
+    editor_client::open(open, content);
   }
   // The open document's findings once the editor is quiet.
-  json settle() {
-    json found = json::array();
-    for (const std::string& m : server.publish(server.build())) {
-      const json n = json::parse(m);
-      if (n["params"]["uri"] == uri) found = n["params"]["diagnostics"];
-    }
-    return found;
+  json findings() {
+    const std::map<std::string, json> out = settle();
+    const auto found = out.find(uri);
+    return found == out.end() ? json::array() : found->second;
   }
   json actions(const json& diagnostics, const json& only = nullptr) {
     json context = {{"diagnostics", diagnostics}};
@@ -197,7 +174,7 @@ TEST(CodeActions, EachFixAppliedClearsItsFinding) {
     for (const json& capabilities : {json::object(), utf8_client}) {
       SCOPED_TRACE(std::string(k.name) + " " + capabilities.dump());
       editor ed(k.line_source, k.text, capabilities);
-      const json found = named(ed.settle(), k.code);
+      const json found = named(ed.findings(), k.code);
       ASSERT_EQ(found.size(), 1u) << found;
       const json fixes = of_kind(ed.actions(found), "quickfix");
       ASSERT_EQ(fixes.size(), 1u) << fixes;
@@ -205,7 +182,7 @@ TEST(CodeActions, EachFixAppliedClearsItsFinding) {
       EXPECT_EQ(fixes[0]["diagnostics"], found);
       ed.apply(fixes[0]);
       EXPECT_EQ(ed.text.text(), k.fixed);
-      EXPECT_EQ(named(ed.settle(), k.code), json::array());
+      EXPECT_EQ(named(ed.findings(), k.code), json::array());
     }
   }
 }
@@ -235,7 +212,7 @@ TEST(CodeActions, NoFixWhereNoneIsSure) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
     editor ed(k.line_source, k.text);
-    const json found = named(ed.settle(), k.code);
+    const json found = named(ed.findings(), k.code);
     ASSERT_EQ(found.size(), 1u) << found;
     EXPECT_FALSE(found[0].contains("data")) << found;
     EXPECT_EQ(ed.actions(found), json::array());
@@ -248,7 +225,7 @@ TEST(CodeActions, NoFixWhereNoneIsSure) {
 // same range.
 TEST(CodeActions, FixFollowsTheText) {
   editor ed(false, lines({"[generale]", station + "Città  ", "[fine]"}));
-  json found = named(ed.settle(), "trailing-blanks");
+  json found = named(ed.findings(), "trailing-blanks");
   ASSERT_EQ(found.size(), 1u);
   json bare = found[0];
   bare.erase("data");
@@ -269,7 +246,7 @@ TEST(CodeActions, FixAll) {
                                   "stazone,6000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,B",
                                   "velocita, 0, 100,5", "[fine]"});
   editor ed(false, text);
-  const json found = ed.settle();
+  const json found = ed.findings();
   EXPECT_EQ(
       of_kind(ed.actions(json::array(), json::array({"quickfix"})), "source.fixAll"),
       json::array());
@@ -279,7 +256,7 @@ TEST(CodeActions, FixAll) {
   ASSERT_EQ(all.size(), 1u) << all;
   EXPECT_EQ(all, unasked);
   ed.apply(all[0]);
-  const json after = ed.settle();
+  const json after = ed.findings();
   for (const char* code : {"trailing-blanks", "tab", "misspelt-keyword"})
     EXPECT_EQ(named(after, code), json::array()) << code << after;
   EXPECT_EQ(named(after, "decimal-comma").size(), 1u) << after;
@@ -292,7 +269,7 @@ TEST(CodeActions, UnnecessaryTags) {
   editor ed(false, lines({"[generale]", "xyzzy, 1, 2", "velocita-max, 1000, 100",
                           station + "Città  ", signal_row, signal_row,
                           "velocita, 0, 100, 7", "velocita, 1000, 100,5", "[fine]"}));
-  const json found = ed.settle();
+  const json found = ed.findings();
   const struct {
     const char* code;
     bool tagged;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/editor_client.h"
 #include "support/temp_folder.h"
 #include "tool/editor/editor_text.h"
 #include "tool/editor/language_server.h"
@@ -14,39 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-struct formatting_client {
-  language_server server;
-  int next_id = 1;
-
-  json ask(const std::string& method, const json& params) {
-    const std::vector<std::string> out = server.handle(json{
-        {"jsonrpc", "2.0"},
-        {"id", next_id++},
-        {"method", method},
-        {"params", params}}.dump());
-    EXPECT_EQ(out.size(), 1u) << method;
-    return out.empty() ? json() : json::parse(out[0]);
-  }
-  void tell(const std::string& method, const json& params) {
-    EXPECT_TRUE(
-        server
-            .handle(
-                json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump())
-            .empty());
-  }
-  json start() {
-    const json answer =
-        ask("initialize", {{"processId", nullptr}, {"capabilities", json::object()}});
-    tell("initialized", json::object());
-    return answer;
-  }
-  void open(const std::string& path, const std::string& text) {
-    tell("textDocument/didOpen", {{"textDocument",
-                                   {{"uri", uri_of_path(path)},
-                                    {"languageId", "scenario"},
-                                    {"version", 1},
-                                    {"text", text}}}});
-  }
+struct formatting_client : editor_client {
   json format(const std::string& path) {
     return ask("textDocument/formatting",
                {{"textDocument", {{"uri", uri_of_path(path)}}},

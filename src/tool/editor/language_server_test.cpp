@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/editor_client.h"
 #include "support/temp_folder.h"
 #include "tool/editor/lsp_framing.h"
 
@@ -31,53 +32,7 @@ const std::string copied_signal = lines(
     {"[generale]", "stazione,1000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,Città", signal_row,
      signal_row, "stazione,6000,22,200,0,0,0,0,0,0,0,0,0,0,0,0,0,B", "[fine]"});
 
-// An editor talking to the server in memory.
-struct client {
-  language_server server;
-  int next_id = 1;
-
-  std::vector<json> send(const std::string& body) {
-    std::vector<json> out;
-    for (const std::string& m : server.handle(body)) out.push_back(json::parse(m));
-    return out;
-  }
-  json ask(const std::string& method, json params = json::object()) {
-    const std::vector<json> out = send(json{
-        {"jsonrpc", "2.0"},
-        {"id", next_id++},
-        {"method", method},
-        {"params", params}}.dump());
-    EXPECT_EQ(out.size(), 1u) << method;
-    return out.empty() ? json() : out[0];
-  }
-  void tell(const std::string& method, json params = json::object()) {
-    EXPECT_TRUE(
-        send(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump())
-            .empty())
-        << method;
-  }
-  void start(json capabilities = json::object()) {
-    ask("initialize", {{"processId", nullptr}, {"capabilities", capabilities}});
-    tell("initialized");
-  }
-  void open(const std::string& path, const std::string& text) {
-    tell("textDocument/didOpen", {{"textDocument",
-                                   {{"uri", uri_of_path(path)},
-                                    {"languageId", "scenario"},
-                                    {"version", 1},
-                                    {"text", text}}}});
-  }
-  // The findings published once the editor is quiet, by URI.
-  std::map<std::string, json> settle() {
-    std::map<std::string, json> by_uri;
-    for (const std::string& m : server.publish(server.build())) {
-      const json n = json::parse(m);
-      EXPECT_EQ(n["method"], "textDocument/publishDiagnostics");
-      by_uri[n["params"]["uri"]] = n["params"]["diagnostics"];
-    }
-    return by_uri;
-  }
-};
+using client = editor_client;
 
 // The findings named `code` among `diagnostics`.
 std::vector<json> named(const json& diagnostics, const std::string& code) {

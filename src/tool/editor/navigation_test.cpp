@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/editor_client.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 #include "tool/diagnostics/kilometric.h"
@@ -29,35 +30,11 @@ std::string lines(const std::vector<std::string>& rows) {
 }
 
 // An editor talking to the server in memory.
-struct editor {
-  language_server server;
-  int next_id = 1;
-
-  json ask(const std::string& method, const json& params) {
-    const std::vector<std::string> out = server.handle(json{
-        {"jsonrpc", "2.0"},
-        {"id", next_id++},
-        {"method", method},
-        {"params", params}}.dump());
-    EXPECT_EQ(out.size(), 1u) << method;
-    return out.empty() ? json() : json::parse(out[0]);
-  }
-  void tell(const std::string& method, const json& params) {
-    server.handle(
-        json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump());
-  }
+struct editor : editor_client {
   void start(bool utf8 = false) {
     json capabilities = json::object();
     if (utf8) capabilities["general"]["positionEncodings"] = {"utf-8"};
-    ask("initialize", {{"processId", nullptr}, {"capabilities", capabilities}});
-    tell("initialized", json::object());
-  }
-  void open(const std::string& path, const std::string& text) {
-    tell("textDocument/didOpen", {{"textDocument",
-                                   {{"uri", uri_of_path(path)},
-                                    {"languageId", "scenario"},
-                                    {"version", 1},
-                                    {"text", text}}}});
+    editor_client::start(capabilities);
   }
   void change(const std::string& path, const std::string& text) {
     tell("textDocument/didChange",
