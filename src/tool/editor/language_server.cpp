@@ -12,6 +12,7 @@
 #include "tool/editor/code_actions.h"
 #include "tool/editor/lsp_framing.h"
 #include "tool/editor/row_completion.h"
+#include "tool/editor/row_text.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/identifiers.h"
 #include "tool/session/in_memory_build.h"
@@ -272,12 +273,6 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-std::string_view trimmed_view(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 json language_server::definition(const json& params) const {
@@ -309,7 +304,7 @@ json language_server::outline(const json& params) const {
   };
   json blocks = json::array();
   for (uint32_t l = 0; l < t.lines(); ++l) {
-    const std::string_view line = trimmed_view(t.line_text(l));
+    const std::string_view line = trimmed_row(t.line_text(l));
     if (!line.empty() && line.front() == '[') {
       if (!blocks.empty()) blocks.back()["range"]["end"] = range(l - 1, l - 1)["end"];
       blocks.push_back({{"name", std::string(line)},
@@ -321,13 +316,7 @@ json language_server::outline(const json& params) const {
     }
     const tipo_riga* kind = tipo_della_riga(line);
     if (kind == nullptr || blocks.empty()) continue;
-    std::vector<std::string_view> fields;
-    for (size_t from = 0;;) {
-      const size_t comma = line.find(',', from);
-      fields.push_back(trimmed_view(line.substr(from, comma - from)));
-      if (comma == std::string_view::npos) break;
-      from = comma + 1;
-    }
+    const std::vector<std::string_view> fields = row_fields(line);
     std::string name;
     int symbol = 0;
     if (kind->id == riga_id::stazione) {
@@ -335,13 +324,10 @@ json language_server::outline(const json& params) const {
       symbol = 5;
     } else if (kind->id == riga_id::segnale || kind->id == riga_id::rallentamento) {
       // By the kilometre post of the line where the build gave one.
-      int64_t metres = 0;
-      const std::string_view p = fields.size() > 1 ? fields[1] : "";
-      const bool number =
-          !p.empty() && p.size() < 12 &&
-          std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
-      if (!number) continue;
-      for (char c : p) metres = metres * 10 + (c - '0');
+      const std::optional<int64_t> position =
+          fields.size() > 1 ? whole_number(fields[1]) : std::nullopt;
+      if (!position || *position < 0) continue;
+      const int64_t metres = *position;
       const std::optional<int64_t> km =
           slots ? progressiva_di(*slots, metres) : std::nullopt;
       name = std::string(fields[0]) +
@@ -389,14 +375,14 @@ json language_server::completion(const json& params) const {
   // The block the line is in: the nearest block line above it.
   const blocco_documento* block = nullptr;
   for (uint32_t l = at.line; l-- > 0 && block == nullptr;) {
-    const std::string name = lower(trimmed_view(t.line_text(l)));
+    const std::string name = lower(trimmed_row(t.line_text(l)));
     if (name.empty() || name.front() != '[') continue;
     for (const blocco_documento& b : blocchi) {
       if (b.del_treno == in_train && b.nome == name) block = &b;
     }
     if (block == nullptr) break;  // a block of the other document, or none
   }
-  if (trimmed_view(before).substr(0, 1) == "[") {
+  if (trimmed_row(before).substr(0, 1) == "[") {
     // The block names of this document.
     for (const blocco_documento& b : blocchi) {
       if (b.del_treno != in_train) continue;
@@ -440,21 +426,9 @@ json language_server::hover(const json& params) const {
   if (at.line >= t.lines()) return {{"result", nullptr}};
   const std::string_view line = t.line_text(at.line);
   const size_t cursor = t.offset(at, encoding_) - t.line_start(at.line);
-  std::vector<std::string_view> fields;
-  for (size_t from = 0;;) {
-    const size_t comma = line.find(',', from);
-    fields.push_back(
-        line.substr(from, comma == std::string_view::npos ? line.npos : comma - from));
-    if (comma == std::string_view::npos) break;
-    from = comma + 1;
-  }
+  const std::vector<std::string_view> fields = row_fields(line);
   const auto field_at = static_cast<size_t>(
       std::count(line.begin(), line.begin() + static_cast<long>(cursor), ','));
-  const auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
-  };
   const auto unit = [](const descrizione_campo& c) {
     return c.unita.empty() ? std::string() : std::string(" ").append(c.unita);
   };
@@ -463,11 +437,12 @@ json language_server::hover(const json& params) const {
   const tipo_riga* kind = tipo_della_riga(line);
   if (kind != nullptr && field_at == 0) {
     // The row: its kind and each field with its value.
-    shown = "**" + trim(fields[0]) + "** (" + std::string(kind->blocco) +
+    shown = "**" + std::string(fields[0]) + "** (" + std::string(kind->blocco) +
             "): " + std::string(kind->significato) + "\n";
     for (size_t k = 0; k < kind->campi.size(); ++k) {
       const descrizione_campo& c = kind->campi[k];
-      const std::string value = k + 1 < fields.size() ? trim(fields[k + 1]) : "(missing)";
+      const std::string value =
+          k + 1 < fields.size() ? std::string(fields[k + 1]) : "(missing)";
       shown += "\n- `" + std::string(c.nome) + "` = " + value + unit(c);
     }
     shown += "\n";
@@ -480,8 +455,8 @@ json language_server::hover(const json& params) const {
     // One field: its name, unit, range and meaning.
     const descrizione_campo& c = kind->campi[field_at - 1];
     shown = "**" + std::string(c.nome) + "**, field " + std::to_string(field_at) +
-            " of `" + trim(fields[0]) + "`: " + intervallo_campo(c) + unit(c) + "\n\n" +
-            std::string(c.significato) + "\n";
+            " of `" + std::string(fields[0]) + "`: " + intervallo_campo(c) + unit(c) +
+            "\n\n" + std::string(c.significato) + "\n";
   }
   // The findings at the cursor, explained.
   for (const json& d : diagnostics_of(uri, o->first)) {
