@@ -53,6 +53,20 @@ struct editor : editor_client {
   }
 };
 
+std::string line_of_text(const std::string& text, uint32_t line) {
+  size_t at = 0;
+  for (uint32_t l = 0; l < line; ++l) at = text.find('\n', at) + 1;
+  const size_t end = text.find_first_of("\r\n", at);
+  return text.substr(at, end - at);
+}
+
+}  // namespace
+
+// Runs the programs (`scenario new` and `scenario blame`), which the Windows
+// test build does not carry along: there the other tests cover the server.
+#ifndef _WIN32
+namespace {
+
 // The 0-based line of the `n`th line (from 0) that starts with `prefix`.
 uint32_t nth_line(const std::string& text, const std::string& prefix, int n) {
   uint32_t line = 0;
@@ -64,13 +78,6 @@ uint32_t nth_line(const std::string& text, const std::string& prefix, int n) {
   }
   ADD_FAILURE() << "no line " << prefix;
   return 0;
-}
-
-std::string line_of_text(const std::string& text, uint32_t line) {
-  size_t at = 0;
-  for (uint32_t l = 0; l < line; ++l) at = text.find('\n', at) + 1;
-  const size_t end = text.find_first_of("\r\n", at);
-  return text.substr(at, end - at);
 }
 
 }  // namespace
@@ -168,6 +175,7 @@ TEST(Navigation, HoverTellsWhereTheRowLands) {
   EXPECT_NE(e.hover(line_path, sign_copy - 1).find("- slot 80 of the scenario file"),
             std::string::npos);
 }
+#endif
 
 // Inside a row, the field at the cursor: its name, range and unit, meaning,
 // and the values it takes where they are few. Nothing past the last field
