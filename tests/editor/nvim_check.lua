@@ -283,6 +283,96 @@ check(symbols and symbols.result and #symbols.result >= 1
 print('workspace symbols: ok')
 -- ---- end of navigation ----
 
+-- ---- As the author types, in both documents: the findings are check's ----
+-- The line source opened beside the train source; a boards row moved onto a
+-- taken cell in the one and a signal row copied in the other, neither saved.
+-- What Neovim received for each buffer is what `scenario check` reports for
+-- the same texts saved in another folder, at the same places: every error,
+-- and each of check's warnings.
+vim.o.hidden = true -- the train source stays loaded, and attached, behind
+local line_path = folder .. '/Vardelia_linea.txt'
+vim.cmd('edit ' .. vim.fn.fnameescape(line_path))
+local line_buf = vim.api.nvim_get_current_buf()
+local line_uri = vim.uri_from_bufnr(line_buf)
+vim.lsp.buf_attach_client(line_buf, id)
+local function typed_over(b, after, old, new)
+  local in_block = false
+  for i, l in ipairs(vim.api.nvim_buf_get_lines(b, 0, -1, false)) do
+    if l == after then in_block = true end
+    local at = in_block and l:find(old, 1, true)
+    if at then
+      vim.api.nvim_buf_set_text(b, i - 1, at - 1, i - 1, at - 1 + #old, { new })
+      return i - 1
+    end
+  end
+  fail('no ' .. old .. ' after ' .. after)
+end
+local boards_line = typed_over(line_buf, '[cartelli]', '7300', '1000')
+local train_lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+for i, l in ipairs(train_lines) do
+  if l:find('^segnale') then
+    vim.api.nvim_buf_set_lines(buf, i, i, false, { l })
+    break
+  end
+end
+check(vim.bo[line_buf].modified and vim.bo[buf].modified, 'the edits were saved')
+local function errors(u)
+  local found = {}
+  for _, d in ipairs(published[u] or {}) do
+    if d.severity == 1 then table.insert(found, d) end
+  end
+  return found
+end
+wait_for('errors in both documents', function()
+  local at_boards = false
+  for _, d in ipairs(errors(line_uri)) do
+    if d.range.start.line == boards_line then at_boards = true end
+  end
+  return at_boards and #named('signal-cell-taken') == 1
+end)
+
+local saved = vim.fn.tempname()
+vim.fn.mkdir(saved, 'p')
+local function save_copy(b, name)
+  vim.api.nvim_buf_call(b, function()
+    vim.cmd('silent keepalt write! ' .. vim.fn.fnameescape(saved .. '/' .. name))
+  end)
+end
+save_copy(line_buf, 'Vardelia_linea.txt')
+save_copy(buf, 'Vardelia_Corvessa-.txt')
+local report = vim.fn.system({ tool, 'check', saved .. '/Vardelia_linea.txt',
+  saved .. '/Vardelia_Corvessa-.txt', '--format', 'json', '--error-limit', '0',
+  '--warning-limit', '0' })
+check(vim.v.shell_error == 1, 'check: status ' .. vim.v.shell_error .. ': ' .. report)
+vim.fn.delete(saved, 'rf')
+local function place(file, line, column, name)
+  return file:match('[^/]+$') .. ':' .. line .. ':' .. column .. ': ' .. name
+end
+local checked_errors, checked_warnings, received_errors, received_warnings = {}, {}, {}, {}
+for _, x in ipairs(vim.fn.json_decode(report).diagnostics) do
+  if x.location then
+    local p = place(x.location.file, x.location.line, x.location.column, x.name)
+    if x.severity == 'error' then checked_errors[p] = true else checked_warnings[p] = true end
+  end
+end
+for _, u in ipairs({ uri, line_uri }) do
+  for _, d in ipairs(published[u] or {}) do
+    local p = place(vim.uri_to_fname(u), d.range.start.line + 1, d.range.start.character + 1, d.code)
+    if d.severity == 1 then received_errors[p] = true else received_warnings[p] = true end
+  end
+end
+local files_with_errors = {}
+for p in pairs(checked_errors) do files_with_errors[p:match('^[^:]+')] = true end
+check(vim.tbl_count(files_with_errors) == 2, 'check found errors in one document only: '
+  .. vim.inspect(checked_errors))
+check(vim.deep_equal(received_errors, checked_errors), 'errors: the editor has '
+  .. vim.inspect(received_errors) .. ', check ' .. vim.inspect(checked_errors))
+for p in pairs(checked_warnings) do
+  check(received_warnings[p], 'the editor lacks check\'s warning ' .. p)
+end
+print('findings equal check\'s in both documents as the author types: ok ('
+  .. vim.tbl_count(checked_errors) .. ' errors, ' .. vim.tbl_count(checked_warnings) .. ' warnings)')
+
 client.stop()
 check(vim.wait(5000, function() return client.is_stopped() end, 20), 'the server did not stop')
 vim.cmd('qall!')
