@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     linea_con("cartello_indicatore, 7950, Km 8   "),
                     treno_pulito,
                     reperto_id::spazi_finali,
-                    {L, 4, "Km 8   "}},
+                    {L, 4, "   "}},
         caso_avviso{"LineAfterFine",
                     linea_pulita + "pendenza, 5000, 1\r\n",
                     treno_pulito,

@@ -334,7 +334,7 @@ constexpr std::array<descrizione_reperto, static_cast<size_t>(reperto_id::numero
          "tools.",
          "pendenza, 0, 2<LF>"},
         {spazi_finali, "trailing-blanks", 0, W,
-         "blanks at the end of this name are dropped",
+         "these blanks at the end of the name are dropped",
          "A name or a sign text ends at its comma or line end; blanks before that are "
          "not "
          "kept.",

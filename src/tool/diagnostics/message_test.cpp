@@ -28,7 +28,9 @@ TEST(Messages, EveryTemplateIsFilledWithoutAHoleLeft) {
 }
 
 TEST(Messages, OneParserFillsHolesAndKeepsAnUnclosedBrace) {
-  const auto buco = [](std::string_view n) { return "<" + std::string(n) + ">"; };
+  const auto buco = [](std::string_view n) {
+    return std::string("<").append(n).append(">");
+  };
   EXPECT_EQ(riempi_modello("a {x} b {yy}", buco), "a <x> b <yy>");
   EXPECT_EQ(riempi_modello("{x}{y}", buco), "<x><y>");
   EXPECT_EQ(riempi_modello("open { without end", buco), "open { without end");

@@ -251,12 +251,14 @@ TEST(Resa, QuotesAWindowOfALongLineAroundTheCaret) {
   const std::string lunga = std::string(50'000, 'x') + "12345" + std::string(50'000, 'y');
   const caso casi[] = {
       {"middle", lunga, 50'000,
-       "\u2026" + std::string(100, 'x') + "12345" + std::string(95, 'y') + "\u2026", 101},
+       std::string("\u2026").append(100, 'x').append("12345").append(95, 'y').append(
+           "\u2026"),
+       101},
       {"start", lunga, 0, std::string(200, 'x') + "\u2026", 0},
       {"end", lunga, static_cast<uint32_t>(lunga.size() - 1),
-       "\u2026" + std::string(200, 'y'), 200},
+       std::string("\u2026").append(200, 'y'), 200},
       {"tab before the window", "\t" + std::string(300, 'z'), 250,
-       "\u2026" + std::string(200, 'z'), 150},
+       std::string("\u2026").append(200, 'z'), 150},
       {"short line whole", "segnale,\t1060", 9, "segnale,        1060", 16},
   };
   for (const caso& c : casi) {
@@ -270,7 +272,7 @@ TEST(Resa, QuotesAWindowOfALongLineAroundTheCaret) {
     const size_t inizio = riga + 9;
     const size_t fine = testo.find('\n', inizio);
     EXPECT_EQ(testo.substr(inizio, fine - inizio), c.citazione) << c.nome;
-    const std::string caret = "      | " + std::string(c.caret, ' ') + "^\n";
+    const std::string caret = std::string("      | ").append(c.caret, ' ').append("^\n");
     EXPECT_EQ(testo.compare(fine + 1, caret.size(), caret), 0)
         << c.nome << ": " << testo.substr(fine + 1, caret.size() + 4);
   }

@@ -174,9 +174,8 @@ std::optional<fix> moved_to_header(const editor_text& t, uint32_t row,
 }
 
 // The findings whose place is text the build passes over: a row or line it
-// does not read, fields left over, the blanks a name loses (its range narrowed
-// to them). Not an overwritten feature: the finding stands at the row that
-// wins, and what is lost is elsewhere.
+// does not read, fields left over, the blanks a name loses. Not an overwritten feature:
+// the finding stands at the row that wins, and what is lost is elsewhere.
 constexpr std::array ignored_text = {
     reperto_id::riga_sconosciuta, reperto_id::parola_quasi, reperto_id::maiuscole,
     reperto_id::riga_fuori_posto, reperto_id::campi_in_piu, reperto_id::riga_col_trattino,
@@ -207,17 +206,14 @@ void add_editor_side(json& diagnostic, const rendered_diagnostic& r, const edito
       break;
     }
     case reperto_id::spazi_finali: {
-      // The blanks the build drops, dropped from the text.
-      const size_t kept = span.find_last_not_of(" \t");
-      const size_t cut = kept == std::string_view::npos ? 0 : kept + 1;
-      if (cut == span.size() || from.line != to.line) {
+      // The finding lies on the blanks the build drops: dropped from the text.
+      if (span.empty() || span.find_first_not_of(" \t") != std::string_view::npos ||
+          from.line != to.line) {
         tagged = false;  // no blanks to speak of: the name is not ignored
         break;
       }
-      const text_position blanks = at_byte(t, a + cut, e);
-      diagnostic["range"] = range_json(blanks, to);
       f = fix{"Remove the blanks at the end of the name"};
-      f->replace(blanks, to, span.substr(cut), "");
+      f->replace(from, to, span, "");
       break;
     }
     case reperto_id::parola_quasi: {

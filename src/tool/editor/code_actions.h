@@ -16,8 +16,7 @@ constexpr int tag_unnecessary = 1;
 
 // Adds to `diagnostic` (its range already set, in the client's units) the
 // tags of `r` and, where there is one, its fix as `data`. A finding on text
-// the build ignores is tagged unnecessary; for trailing blanks the range
-// narrows to the blanks, the part ignored.
+// the build ignores is tagged unnecessary.
 void add_editor_side(nlohmann::json& diagnostic, const rendered_diagnostic& r,
                      const editor_text& text, position_encoding e);
 
