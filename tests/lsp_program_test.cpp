@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -117,6 +120,65 @@ std::string replace_after(std::string text, const std::string& after,
   return text.replace(at, from.size(), to);
 }
 
+// Findings by place: file, line, column (1-based), name.
+using place = std::tuple<std::string, int, int, std::string>;
+struct places {
+  std::set<place> errors, warnings;
+};
+
+// The findings of the last publication for each document.
+places published_places(const std::vector<json>& messages, int* documents = nullptr) {
+  std::map<std::string, json> last;
+  for (const json& m : messages) {
+    if (m.value("method", "") == "textDocument/publishDiagnostics")
+      last[path_of_uri(m["params"]["uri"].get<std::string>())] =
+          m["params"]["diagnostics"];
+  }
+  if (documents != nullptr) *documents = static_cast<int>(last.size());
+  places found;
+  for (const auto& [file, diagnostics] : last) {
+    for (const json& x : diagnostics) {
+      const place p{file, x["range"]["start"]["line"].get<int>() + 1,
+                    x["range"]["start"]["character"].get<int>() + 1, x["code"]};
+      (x["severity"] == 1 ? found.errors : found.warnings).insert(p);
+    }
+  }
+  return found;
+}
+
+// What `check` reports for the two documents as saved, every finding shown.
+places checked_places(const std::string& folder, const std::string& line,
+                      const std::string& train, int* status) {
+  const esito_tool check = esegui(folder, {"check", line, train, "--format", "json",
+                                           "--error-limit", "0", "--warning-limit", "0"});
+  *status = check.stato;
+  places found;
+  const json checked = json::parse(check.out, nullptr, false);
+  if (checked.is_discarded()) {
+    ADD_FAILURE() << "check: " << check.err;
+    return found;
+  }
+  for (const json& x : checked["diagnostics"]) {
+    if (!x.contains("location")) continue;
+    const json& l = x["location"];
+    const place p{l["file"], l["line"], l["column"], x["name"]};
+    (x["severity"] == "error" ? found.errors : found.warnings).insert(p);
+  }
+  return found;
+}
+
+// The editor shows every error check reports and no other, and each of
+// check's warnings (check folds warnings of a kind past the fifth; the
+// editor shows each).
+void expect_same_findings(const places& editor, const places& check) {
+  EXPECT_EQ(editor.errors, check.errors);
+  for (const place& p : check.warnings) {
+    EXPECT_EQ(editor.warnings.count(p), 1u)
+        << std::get<0>(p) << ":" << std::get<1>(p) << ":" << std::get<2>(p) << " "
+        << std::get<3>(p);
+  }
+}
+
 // The built-in pair edited in the editor, unsaved, with the other document
 // changed on disk: the findings published for both documents are those
 // `check` reports for the same texts saved, at the same places (check folds
@@ -168,44 +230,202 @@ TEST(ToolLsp, FindingsEqualCheckInBothDocuments) {
         {start + message({{"method", "textDocument/didOpen"}, {"params", open}}), stop});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.framed);
-    // file, line, column, name
-    using place = std::tuple<std::string, int, int, std::string>;
-    std::set<place> editor_errors, editor_warnings;
     int published = 0;
-    for (const json& m : r.messages) {
-      if (m.value("method", "") != "textDocument/publishDiagnostics") continue;
-      ++published;
-      const std::string file = path_of_uri(m["params"]["uri"].get<std::string>());
-      for (const json& x : m["params"]["diagnostics"]) {
-        const place p{file, x["range"]["start"]["line"].get<int>() + 1,
-                      x["range"]["start"]["character"].get<int>() + 1, x["code"]};
-        (x["severity"] == 1 ? editor_errors : editor_warnings).insert(p);
-      }
-    }
+    const places editor = published_places(r.messages, &published);
     EXPECT_EQ(published, 2);
-    ASSERT_FALSE(editor_errors.empty());
+    ASSERT_FALSE(editor.errors.empty());
 
     write_bytes(open_path, utf8_a_cp1252(k.line_open ? line_text : train_text).testo);
-    const esito_tool check =
-        esegui(d.path(), {"check", line, train, "--format", "json", "--error-limit", "0",
-                          "--warning-limit", "0"});
-    ASSERT_EQ(check.stato, 1) << check.err;
-    std::set<place> check_errors, check_warnings;
+    int status = -1;
+    const places check = checked_places(d.path(), line, train, &status);
+    ASSERT_EQ(status, 1);
+    expect_same_findings(editor, check);
     std::set<std::string> files_with_errors;
-    const json checked = json::parse(check.out);
-    for (const json& x : checked["diagnostics"]) {
-      if (!x.contains("location")) continue;
-      const json& l = x["location"];
-      const place p{l["file"], l["line"], l["column"], x["name"]};
-      (x["severity"] == "error" ? check_errors : check_warnings).insert(p);
-      if (x["severity"] == "error") files_with_errors.insert(l["file"]);
-    }
-    EXPECT_EQ(editor_errors, check_errors);
-    for (const place& p : check_warnings) EXPECT_EQ(editor_warnings.count(p), 1u);
+    for (const place& p : check.errors) files_with_errors.insert(std::get<0>(p));
     if (std::string(k.what).find("both") != std::string::npos) {
       EXPECT_EQ(files_with_errors.size(), 2u);
     }
   }
+}
+
+// A document as lines and the editor's changes that made it: each edit an
+// author makes, sent as the editor sends it (one incremental change).
+struct typed_document {
+  std::vector<std::string> lines;  // UTF-8, without line ends
+  std::string end;                 // the line end the editor sends
+  std::vector<json> changes;
+
+  static uint32_t units(const std::string& s) {  // UTF-16 units (all in the BMP here)
+    uint32_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  }
+  void change(uint32_t l0, uint32_t c0, uint32_t l1, uint32_t c1,
+              const std::string& text) {
+    changes.push_back({{"range",
+                        {{"start", {{"line", l0}, {"character", c0}}},
+                         {"end", {{"line", l1}, {"character", c1}}}}},
+                       {"text", text}});
+  }
+  void replace_line(size_t i, const std::string& text) {
+    const uint32_t l = static_cast<uint32_t>(i);
+    change(l, 0, l, units(lines[i]), text);
+    lines[i] = text;
+  }
+  void insert_line(size_t i, const std::string& text) {
+    const uint32_t l = static_cast<uint32_t>(i);
+    change(l, 0, l, 0, text + end);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), text);
+  }
+  void erase_line(size_t i) {
+    if (i + 1 >= lines.size()) return;  // the empty line after the last line end
+    const uint32_t l = static_cast<uint32_t>(i);
+    change(l, 0, l + 1, 0, "");
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  std::string text(const std::string& line_end) const {
+    std::string t;
+    for (size_t i = 0; i < lines.size(); ++i) t += (i ? line_end : "") + lines[i];
+    return t;
+  }
+};
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    out.push_back(text.substr(at, end - at));
+  out.push_back(text.substr(at));
+  return out;
+}
+
+// One edit an author might make, or get wrong: a row copied or deleted, a
+// digit changed, two lines swapped, a keyword in capitals, blanks at the end,
+// a semicolon for a comma, a character typed anywhere.
+void type_an_edit(typed_document& d, std::mt19937& rng) {
+  const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+  const size_t i = pick(d.lines.size());
+  std::string l = d.lines[i];
+  switch (pick(8)) {
+    case 0:
+      d.insert_line(i, l);
+      break;
+    case 1:
+      d.erase_line(i);
+      break;
+    case 2: {
+      std::vector<size_t> digits;
+      for (size_t k = 0; k < l.size(); ++k)
+        if (l[k] >= '0' && l[k] <= '9') digits.push_back(k);
+      if (digits.empty()) break;
+      l[digits[pick(digits.size())]] = static_cast<char>('0' + pick(10));
+      d.replace_line(i, l);
+      break;
+    }
+    case 3: {
+      const size_t j = pick(d.lines.size());
+      const std::string other = d.lines[j];
+      d.replace_line(j, l);
+      d.replace_line(i, other);
+      break;
+    }
+    case 4:
+      for (char& c : l) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      d.replace_line(i, l);
+      break;
+    case 5:
+      d.replace_line(i, l + "  ");
+      break;
+    case 6:
+      if (l.find(',') == std::string::npos) break;
+      d.replace_line(i, l.replace(l.find(','), 1, ";"));
+      break;
+    default: {
+      const char* typed[] = {"x", "-", ".", "9", " ", "\xc3\xa0"};
+      size_t at = pick(l.size() + 1);
+      while (at > 0 && at < l.size() && (l[at] & 0xC0) == 0x80)
+        --at;  // not inside a letter
+      d.replace_line(i, l.insert(at, typed[pick(6)]));
+    }
+  }
+}
+
+// Scenarios new makes (built-in and blank, names with accents and blanks),
+// edited as an author types, some documents open in the editor with unsaved
+// changes sent one at a time, the others changed on disk, line ends CR LF or
+// LF on disk and LF or the file's own from the editor: every time, the
+// findings the editor receives are check's for the texts as they would be
+// saved. The seed is fixed, so a failure comes back the same.
+TEST(ToolLsp, TypedEditsGetCheckFindings) {
+  std::mt19937 rng(20261212);
+  const auto chance = [&](int percent) {
+    return static_cast<int>(rng() % 100) < percent;
+  };
+  const std::vector<std::string> line_names = {"Vardelia", "Citt\xc3\xa0", "San Marco"};
+  int with_errors = 0;
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    temp_folder d;
+    std::vector<std::string> args = {"new", "D", "--line", line_names[rng() % 3]};
+    if (chance(40)) args.push_back("--blank");
+    ASSERT_EQ(esegui(d.path(), args).stato, 0);
+    std::string line, train;
+    for (const auto& e : std::filesystem::directory_iterator(d.file("D"))) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 10 && name.ends_with("_linea.txt")) line = e.path().string();
+      if (name.ends_with("-.txt")) train = e.path().string();
+    }
+    ASSERT_FALSE(line.empty() || train.empty());
+
+    std::string messages = start;
+    std::map<std::string, std::string> on_disk, saved;  // UTF-8, with line ends
+    const bool both_open = chance(50);
+    const bool line_open = both_open || chance(50);
+    const bool train_open = both_open || !line_open;
+    for (const auto& [path, open] :
+         {std::pair{line, line_open}, std::pair{train, train_open}}) {
+      const std::string file_end = chance(25) ? "\n" : "\r\n";
+      typed_document doc{split_lines(cp1252_a_utf8(read_bytes(path))), "", {}};
+      doc.end = open && chance(50) ? "\n" : file_end;
+      const std::string before = doc.text(doc.end);  // as the editor opens it
+      const std::string as_saved_before = doc.text(file_end);
+      const int edits = static_cast<int>(rng() % 6) + (path == train ? 1 : 0);
+      for (int k = 0; k < edits; ++k) type_an_edit(doc, rng);
+      saved[path] = doc.text(file_end);
+      // An open document is on disk as it was, its edits only in the editor.
+      on_disk[path] = open ? as_saved_before : saved[path];
+      if (open) {
+        json o;
+        o["textDocument"] = {{"uri", uri_of_path(path)},
+                             {"languageId", "scenario"},
+                             {"version", 1},
+                             {"text", before}};
+        messages += message({{"method", "textDocument/didOpen"}, {"params", o}});
+        int version = 1;
+        for (const json& c : doc.changes) {
+          messages += message(
+              {{"method", "textDocument/didChange"},
+               {"params",
+                {{"textDocument", {{"uri", uri_of_path(path)}, {"version", ++version}}},
+                 {"contentChanges", json::array({c})}}}});
+        }
+      }
+    }
+    for (const auto& [path, text] : on_disk) write_bytes(path, utf8_a_cp1252(text).testo);
+
+    const session_result r = run_session(d.path(), {messages, stop});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const places editor = published_places(r.messages);
+
+    for (const auto& [path, text] : saved) write_bytes(path, utf8_a_cp1252(text).testo);
+    int status = -1;
+    const places check = checked_places(d.path(), line, train, &status);
+    EXPECT_EQ(status, check.errors.empty() ? 0 : 1);
+    expect_same_findings(editor, check);
+    with_errors += !check.errors.empty();
+  }
+  // The edits are no mere blanks: most rounds end with errors.
+  EXPECT_GE(with_errors, 8);
 }
 
 }  // namespace
