@@ -34,6 +34,18 @@ f = assert(io.open(train, 'wb'))
 f:write(bytes)
 f:close()
 
+-- The editor set up as the README tells an author: editors/neovim/scenario.lua
+-- loaded, which reads the documents in Windows-1252 and starts the server.
+-- What the server published is kept as it came.
+vim.g.scenario_tool = tool
+dofile(os.getenv('SCENARIO_PLUGIN'))
+local published = {}
+local handler = vim.lsp.handlers['textDocument/publishDiagnostics']
+vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
+  published[result.uri] = result.diagnostics
+  return handler(err, result, ctx, config)
+end
+
 vim.cmd('edit ' .. vim.fn.fnameescape(train))
 local buf = vim.api.nvim_get_current_buf()
 local uri = vim.uri_from_bufnr(buf)
@@ -44,25 +56,17 @@ for i, l in ipairs(lines) do
   if l:find('^stazione') and l:find('Città', 1, true) then station_line = i - 1 end
 end
 check(copy_line and station_line, 'the edited document did not read back: ' .. vim.o.fileencoding)
-check(vim.bo.fileformat == 'dos', 'fileformat ' .. vim.bo.fileformat)
+check(vim.bo.fileformat == 'dos' and vim.bo.fileencoding == 'cp1252' and not vim.bo.modified,
+  'read as ' .. vim.bo.fileencoding .. ' ' .. vim.bo.fileformat .. ', modified ' .. tostring(vim.bo.modified))
 
--- What the server published, as it sent it.
-local published = {}
-local handler = vim.lsp.handlers['textDocument/publishDiagnostics']
-local id = vim.lsp.start_client({
-  name = 'scenario',
-  cmd = { tool, 'lsp' },
-  root_dir = folder,
-  handlers = {
-    ['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
-      published[result.uri] = result.diagnostics
-      return handler(err, result, ctx, config)
-    end,
-  },
-})
-check(id, 'the client did not start')
-vim.lsp.buf_attach_client(buf, id)
-local client = vim.lsp.get_client_by_id(id)
+local function attached(b)
+  for _, c in pairs(vim.lsp.buf_get_clients(b)) do
+    if c.name == 'scenario' then return c end
+  end
+end
+check(vim.wait(5000, function() return attached(buf) ~= nil end, 20), 'the server did not start')
+local client = attached(buf)
+local id = client.id
 
 local function named(code)
   local found = {}
@@ -294,7 +298,11 @@ local line_path = folder .. '/Vardelia_linea.txt'
 vim.cmd('edit ' .. vim.fn.fnameescape(line_path))
 local line_buf = vim.api.nvim_get_current_buf()
 local line_uri = vim.uri_from_bufnr(line_buf)
-vim.lsp.buf_attach_client(line_buf, id)
+check(vim.wait(5000, function() return attached(line_buf) ~= nil end, 20)
+  and attached(line_buf).id == id, 'the line source has not the folder\'s server')
+-- No accented letter in it: read as Windows-1252 all the same, not modified.
+check(vim.bo[line_buf].fileencoding == 'cp1252' and not vim.bo[line_buf].modified,
+  'the line source read as ' .. vim.bo[line_buf].fileencoding)
 local function typed_over(b, after, old, new)
   local in_block = false
   for i, l in ipairs(vim.api.nvim_buf_get_lines(b, 0, -1, false)) do

@@ -17,6 +17,8 @@ fi
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 "$1" new "$folder/D" >/dev/null 2>&1 || { echo "editor_nvim: scenario new failed" >&2; exit 1; }
-# No user configuration, no shada, no swap files: the editor as shipped.
-SCENARIO_TOOL="$1" SCENARIO_FOLDER="$folder/D" timeout 120 \
+# No user configuration, no shada, no swap files: the editor as shipped,
+# with the project's Neovim set-up loaded by the script.
+SCENARIO_TOOL="$1" SCENARIO_FOLDER="$folder/D" \
+  SCENARIO_PLUGIN="$here/../../editors/neovim/scenario.lua" timeout 120 \
   nvim --headless -u NONE -i NONE -n -c "luafile $here/nvim_check.lua" </dev/null
