@@ -2,6 +2,7 @@
 // kilometric progressives, the body rows (gradients, curves, mountains,
 // speed-limit boards, indicator signs) and the fills after the body.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -27,6 +28,20 @@ constexpr int64_t limite_curve = 1000000;       // metres a curve row may reach
 
 // Curvature per metre of the radius classes 1 to 6.
 constexpr double curvatura[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+
+// Whether a curve's keyword says plainly what is built: "curva", "s" or "d",
+// then one digit 1 to 6, letter case aside.
+bool curva_chiara(std::string_view t) {
+  const auto minuscola = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  if (t.size() != 7) return false;
+  for (size_t i = 0; i < 5; ++i) {
+    if (minuscola(t[i]) != "curva"[i]) return false;
+  }
+  const char lato = minuscola(t[5]);
+  return (lato == 's' || lato == 'd') && t[6] >= '1' && t[6] <= '6';
+}
 
 // Lays polyline points from the next one (tr.posati) up to metre `fino`,
 // straight (k = 0) or with curvature k, a point at a time: false as soon as
@@ -167,7 +182,12 @@ esito_riga posa::curva(lettura& l, std::string_view t) {
     return l.abbandona(rep);
   }
   double k = curvatura[classe - 1];
-  if (contiene_nc(t, "s")) k = -k;
+  const bool sinistra = contiene_nc(t, "s");
+  if (sinistra) k = -k;
+  if (l.st.reperti != nullptr && !curva_chiara(t)) {
+    avvisa(l.st, reperto_id::curva_letta_come, l.st.riga_in_lettura, classe,
+           sinistra ? 1 : 0);
+  }
   if (!l.polilinea) fallisci(l.st, reperto_id::senza_percorso);
   tracciato_a_tratti& tr = l.st.tracciato;
   const int32_t s = riga.inizio;

@@ -176,6 +176,33 @@ INSTANTIATE_TEST_SUITE_P(
             {T, 3, "stazione"}}),
     [](const ::testing::TestParamInfo<caso_avviso>& i) { return i.param.nome; });
 
+// A curve's keyword: side and class as the build reads them, and a warning
+// unless the keyword is "curva", "s" or "d" and one digit 1 to 6.
+TEST(Avvisi, CurveKeywordsReadAsTheyAreBuilt) {
+  const struct {
+    const char* parola;
+    bool avviso;
+    int classe, sinistra;
+  } casi[] = {
+      {"curvas1", false, 0, 0}, {"CURVAD6", false, 0, 0}, {"curvaS3 ", false, 0, 0},
+      {"curvaz1", true, 1, 0},  {"curva4", true, 4, 0},   {"curvad61", true, 1, 0},
+      {"curvasd2", true, 2, 1}, {"xcurvas5", true, 5, 1},
+  };
+  for (const auto& c : casi) {
+    sorgenti s;
+    s.linea_grezza(linea_con(std::string(c.parola) + ", 1350, 150"));
+    s.treno_grezzo(treno_pulito);
+    ASSERT_EQ(memorizza_percorso(s.st, s.da_leggere(), 1).tipo, esito::fatto) << c.parola;
+    const std::vector<reperto> avvisi = avvisi_di(s);
+    ASSERT_EQ(avvisi.size(), c.avviso ? 1u : 0u) << c.parola;
+    if (!c.avviso) continue;
+    EXPECT_EQ(avvisi[0].id, reperto_id::curva_letta_come) << c.parola;
+    EXPECT_EQ(avvisi[0].valore, c.classe) << c.parola;
+    EXPECT_EQ(avvisi[0].limite, c.sinistra) << c.parola;
+    EXPECT_EQ(s.testo_di(avvisi[0].dove), c.parola);
+  }
+}
+
 TEST(Avvisi, CleanDocumentsRaiseNone) {
   sorgenti s;
   s.linea_grezza(linea_pulita);

@@ -199,7 +199,7 @@ constexpr std::array<descrizione_reperto, static_cast<size_t>(reperto_id::numero
          "0..255, "
          "16-bit fields -32768..32767, 32-bit fields about ±2.1 billion.",
          "orologio, 40000, 0, 0",
-     "the value is laid on the track only where the reading got to here"},
+         "the value is laid on the track only where the reading got to here"},
         {fuori_dal_percorso, "outside-the-track", codice::errore_lettura, E,
          "this row would write outside the track: cell {cella}{perche}, where the track "
          "has "
@@ -447,6 +447,13 @@ constexpr std::array<descrizione_reperto, static_cast<size_t>(reperto_id::numero
          "the "
          "keyword. A row whose keyword holds a dash is therefore never read.",
          "velocita-max, 1000, 100"},
+        {curva_letta_come, "curve-keyword-read-as", 0, W,
+         "'{testo}' is read as a {lato} curve of radius class {valore}",
+         "A curve's side and radius class are read from its keyword, whatever else it "
+         "holds: an \"s\" anywhere in it (either case) turns left, anything else right, "
+         "and the first of the digits 1 to 6 found, in that order, is the class. Only "
+         "\"curvas\" or \"curvad\" and one digit 1 to 6 say plainly what is built.",
+         "curvaz1,  1350,  150"},
     }};
 
 constexpr bool in_ordine() {

@@ -107,6 +107,7 @@ enum class reperto_id : uint16_t {
   non_cp1252,            // a document that is not Windows-1252 text
   valore_insensato,      // a value the build accepts but cannot mean
   riga_col_trattino,     // a line passed over for the "-" it holds
+  curva_letta_come,      // a curve keyword whose side or class is read by rule
   numero                 // the count of ids, not an id
 };
 

@@ -47,7 +47,8 @@ std::string senza_buchi(std::string_view modello) {
         {"motivo", "reason"},
         {"sezione", "where it is read"},
         {"caratteristica", "feature"},
-        {"valore_campo", "value"}};
+        {"valore_campo", "value"},
+        {"lato", "side"}};
     for (const auto& [buco_nome, parola] : nomi) {
       if (buco == buco_nome) return std::string("<").append(parola).append(">");
     }

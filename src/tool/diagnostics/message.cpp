@@ -58,6 +58,7 @@ std::string buco(std::string_view nome, const reperto& r,
                ? "empty"
                : std::to_string(r.valore);
   }
+  if (nome == "lato") return r.limite == 1 ? "left-hand" : "right-hand";
   if (nome == "perche")
     return r.valore == 1 ? ", the farthest of its approach marks," : "";
   if (nome == "campo") return nome_campo(r);

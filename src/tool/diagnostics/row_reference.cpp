@@ -205,15 +205,22 @@ void aggiungi(riferimento& a, const riferimento& b) {
 std::string testo_blocco(const blocco_documento& b) {
   std::string righe;
   for (riga_id id : b.righe) {
-    righe += (righe.empty() ? "" : ", ") + ("`" + parola_di(tipo_di(id)) + "`");
+    righe.append(righe.empty() ? "" : ", ")
+        .append("`")
+        .append(parola_di(tipo_di(id)))
+        .append("`");
   }
   std::string testo = std::string(b.significato);
-  if (!righe.empty()) testo += " Rows: " + righe + ".";
+  if (!righe.empty()) testo.append(" Rows: ").append(righe).append(".");
   return testo;
 }
 
 riferimento blocco(const blocco_documento& b) {
-  return {voce("`" + std::string(b.nome) + "` (" + documento_di(b.del_treno) + ")",
+  return {voce(std::string("`")
+                   .append(b.nome)
+                   .append("` (")
+                   .append(documento_di(b.del_treno))
+                   .append(")"),
                {testo_blocco(b)})};
 }
 
