@@ -591,12 +591,17 @@ std::optional<language_server::loaded_document> language_server::load(
   const auto o = documents_.find(path);
   if (o != documents_.end()) {
     d.text = o->second.text;
-    // An editor that sends LF whatever the file holds: the file's line ends.
-    std::string on_disk;
-    const bool lf_only = d.text.text().find('\r') == std::string::npos;
-    const bool crlf = lf_only && d.text.text().find('\n') != std::string::npos &&
-                      read_file(path, on_disk, {massimo_documento}).ok() &&
-                      crlf_line_ends(on_disk);
+    // An editor that sends LF whatever the file holds: the file's line ends,
+    // and CR LF, the documents' own, while the file has none yet (not saved
+    // yet, or empty).
+    bool crlf = false;
+    if (d.text.text().find('\r') == std::string::npos &&
+        d.text.text().find('\n') != std::string::npos) {
+      std::string on_disk;
+      crlf = !read_file(path, on_disk, {massimo_documento}).ok() ||
+             on_disk.find_first_of("\r\n") == std::string::npos ||
+             crlf_line_ends(on_disk);
+    }
     saved_text s = text_to_save(d.text.text(), crlf);
     d.bytes = std::move(s.bytes);
     d.unencodable = std::move(s.unencodable);

@@ -159,6 +159,37 @@ TEST(LanguageServer, FindingsOfThePairAsTheAuthorTypes) {
   EXPECT_EQ(out[uri_of_path(train)], json::array());
 }
 
+// An editor that sends LF lines (as Neovim does whatever it saves): the
+// document is built with the line ends of its file, and with CR LF while the
+// file has none yet. An editor that sends CR LF is taken at its word.
+TEST(LanguageServer, LineEndsAsTheFileWillBeSaved) {
+  const struct {
+    const char* what;
+    const char* on_disk;  // nullptr: no file
+    const char* sent;
+    bool line_end_warnings;
+  } cases[] = {
+      {"a CR LF file", "[generale]\r\n", "\n", false},
+      {"an LF file", "[generale]\n", "\n", true},
+      {"no file yet", nullptr, "\n", false},
+      {"an empty file", "", "\n", false},
+      {"CR LF sent for an LF file", "[generale]\n", "\r\n", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    temp_folder dir;
+    write_bytes(dir.file("L_linea.txt"), line_source);
+    const std::string train = dir.file("L_T-.txt");
+    if (k.on_disk != nullptr) write_bytes(train, k.on_disk);
+    client c;
+    c.start();
+    c.open(train, lines({"[generale]", signal_row, "[fine]"}, k.sent));
+    std::map<std::string, json> out = c.settle();
+    EXPECT_EQ(named(out[uri_of_path(train)], "line-end").empty(), !k.line_end_warnings)
+        << out[uri_of_path(train)].dump(1);
+  }
+}
+
 // A character with no Windows-1252 form is a finding at its place, counted
 // in the client's units: "Città 𝄞Λ", the Λ after a two-unit character.
 TEST(LanguageServer, UnencodableCharacterAtItsPlaceInBothEncodings) {
