@@ -42,7 +42,7 @@ struct editor : editor_client {
     const std::string open = dir.file(line_source ? "L_linea.txt" : "L_T-.txt");
     write_bytes(dir.file("L_linea.txt"), clean_line_source);
     write_bytes(dir.file("L_T-.txt"), clean_train_source);
-    write_bytes(open, "");  // the editor's text is what counts, its line ends too
+    write_bytes(open, content);  // as saved: the editor's line ends are the file's
     uri = uri_of_path(open);
     text = editor_text(content);
     start(capabilities.is_null() ? json::object() : capabilities);
