@@ -83,6 +83,17 @@ const std::string start =
 const std::string stop =
     message({{"id", 99}, {"method", "shutdown"}}) + message({{"method", "exit"}});
 
+// The editor opening `path` with `text`.
+std::string did_open(const std::string& path, const std::string& text) {
+  return message({{"method", "textDocument/didOpen"},
+                  {"params",
+                   {{"textDocument",
+                     {{"uri", uri_of_path(path)},
+                      {"languageId", "scenario"},
+                      {"version", 1},
+                      {"text", text}}}}}});
+}
+
 TEST(ToolLsp, FramingErrorsAndAnOrderlyEnd) {
   temp_folder d;
   const session_result r =
@@ -124,6 +135,7 @@ std::string replace_after(std::string text, const std::string& after,
 using place = std::tuple<std::string, int, int, std::string>;
 struct places {
   std::set<place> errors, warnings;
+  int status = -1;  // check's exit status
 };
 
 // The findings of the last publication for each document.
@@ -148,11 +160,11 @@ places published_places(const std::vector<json>& messages, int* documents = null
 
 // What `check` reports for the two documents as saved, every finding shown.
 places checked_places(const std::string& folder, const std::string& line,
-                      const std::string& train, int* status) {
+                      const std::string& train) {
   const esito_tool check = esegui(folder, {"check", line, train, "--format", "json",
                                            "--error-limit", "0", "--warning-limit", "0"});
-  *status = check.stato;
   places found;
+  found.status = check.stato;
   const json checked = json::parse(check.out, nullptr, false);
   if (checked.is_discarded()) {
     ADD_FAILURE() << "check: " << check.err;
@@ -220,14 +232,9 @@ TEST(ToolLsp, FindingsEqualCheckInBothDocuments) {
     write_bytes(k.line_open ? train : line,
                 utf8_a_cp1252(k.line_open ? train_text : line_text).testo);
 
-    json open;
-    open["textDocument"] = {{"uri", uri_of_path(open_path)},
-                            {"languageId", "scenario"},
-                            {"version", 1},
-                            {"text", k.line_open ? line_text : train_text}};
     const session_result r = run_session(
         d.path(),
-        {start + message({{"method", "textDocument/didOpen"}, {"params", open}}), stop});
+        {start + did_open(open_path, k.line_open ? line_text : train_text), stop});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.framed);
     int published = 0;
@@ -236,9 +243,8 @@ TEST(ToolLsp, FindingsEqualCheckInBothDocuments) {
     ASSERT_FALSE(editor.errors.empty());
 
     write_bytes(open_path, utf8_a_cp1252(k.line_open ? line_text : train_text).testo);
-    int status = -1;
-    const places check = checked_places(d.path(), line, train, &status);
-    ASSERT_EQ(status, 1);
+    const places check = checked_places(d.path(), line, train);
+    ASSERT_EQ(check.status, 1);
     expect_same_findings(editor, check);
     std::set<std::string> files_with_errors;
     for (const place& p : check.errors) files_with_errors.insert(std::get<0>(p));
@@ -372,7 +378,7 @@ TEST(ToolLsp, TypedEditsGetCheckFindings) {
     std::string line, train;
     for (const auto& e : std::filesystem::directory_iterator(d.file("D"))) {
       const std::string name = e.path().filename().string();
-      if (name.size() > 10 && name.ends_with("_linea.txt")) line = e.path().string();
+      if (name.ends_with("_linea.txt")) line = e.path().string();
       if (name.ends_with("-.txt")) train = e.path().string();
     }
     ASSERT_FALSE(line.empty() || train.empty());
@@ -395,12 +401,7 @@ TEST(ToolLsp, TypedEditsGetCheckFindings) {
       // An open document is on disk as it was, its edits only in the editor.
       on_disk[path] = open ? as_saved_before : saved[path];
       if (open) {
-        json o;
-        o["textDocument"] = {{"uri", uri_of_path(path)},
-                             {"languageId", "scenario"},
-                             {"version", 1},
-                             {"text", before}};
-        messages += message({{"method", "textDocument/didOpen"}, {"params", o}});
+        messages += did_open(path, before);
         int version = 1;
         for (const json& c : doc.changes) {
           messages += message(
@@ -418,9 +419,8 @@ TEST(ToolLsp, TypedEditsGetCheckFindings) {
     const places editor = published_places(r.messages);
 
     for (const auto& [path, text] : saved) write_bytes(path, utf8_a_cp1252(text).testo);
-    int status = -1;
-    const places check = checked_places(d.path(), line, train, &status);
-    EXPECT_EQ(status, check.errors.empty() ? 0 : 1);
+    const places check = checked_places(d.path(), line, train);
+    EXPECT_EQ(check.status, check.errors.empty() ? 0 : 1);
     expect_same_findings(editor, check);
     with_errors += !check.errors.empty();
   }

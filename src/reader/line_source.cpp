@@ -2,7 +2,6 @@
 // kilometric progressives, the body rows (gradients, curves, mountains,
 // speed-limit boards, indicator signs) and the fills after the body.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -32,15 +31,9 @@ constexpr double curvatura[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 // Whether a curve's keyword says plainly what is built: "curva", "s" or "d",
 // then one digit 1 to 6, letter case aside.
 bool curva_chiara(std::string_view t) {
-  const auto minuscola = [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  };
-  if (t.size() != 7) return false;
-  for (size_t i = 0; i < 5; ++i) {
-    if (minuscola(t[i]) != "curva"[i]) return false;
-  }
-  const char lato = minuscola(t[5]);
-  return (lato == 's' || lato == 'd') && t[6] >= '1' && t[6] <= '6';
+  const std::string_view parola = t.substr(0, 6);
+  return t.size() == 7 && t[6] >= '1' && t[6] <= '6' &&
+         (contiene_nc(parola, "curvas") || contiene_nc(parola, "curvad"));
 }
 
 // Lays polyline points from the next one (tr.posati) up to metre `fino`,
