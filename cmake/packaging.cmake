@@ -19,6 +19,12 @@ else()
   install(TARGETS scenario RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS scenario_build
     RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/${SCENARIO_PACKAGE})
+  if(TARGET scenario_window)
+    # The window module, beside the program; a copy of the program in
+    # another folder finds it here by the path built into it.
+    install(TARGETS scenario_window
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/${SCENARIO_PACKAGE})
+  endif()
   if(TARGET scenario_serve)
     # scenario hands serve over to it (the path is built into scenario).
     install(TARGETS scenario_serve
@@ -33,8 +39,8 @@ else()
   install(FILES docs/man/scenario-documents.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  # The libraries the programs link (the C++ runtime, FLTK and X11 where the
-  # window is built in), as dpkg-shlibdeps finds them.
+  # The libraries the programs and the window module link (the C++ runtime,
+  # FLTK and X11 where the window is built), as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
 endif()

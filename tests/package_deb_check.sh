@@ -35,11 +35,13 @@ deb=$(ls "$work"/packages/*.deb)
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 # The README and the pages it links to, beside it as in the source tree.
-# scenario_serve (serve's program) where the build has it.
+# scenario_serve (serve's program) and the window module where the build has them.
 expected=$( (printf '%s\n' ./usr/bin/scenario ./usr/libexec/scenario-build/scenario_build \
   ./usr/share/doc/scenario-build/README.md ./usr/share/man/man1/scenario.1 \
   ./usr/share/man/man5/scenario-documents.5
   [ -x "$build/scenario_serve" ] && echo ./usr/libexec/scenario-build/scenario_serve
+  [ -f "$build/scenario_build_window.so" ] &&
+    echo ./usr/libexec/scenario-build/scenario_build_window.so
   for page in "$(dirname "$0")"/../docs/*.md; do
     echo "./usr/share/doc/scenario-build/docs/$(basename "$page")"
   done) | sort)

@@ -10,6 +10,10 @@
 struct platform {
   // Shows the window with its one label, not modal, painted once.
   std::function<void(const std::string& label)> mostra_finestra;
+  // Waits until the window of mostra_finestra is on screen. A desktop
+  // backend opens it beside the run, after mostra_finestra has returned;
+  // null where the window is there at once.
+  std::function<void()> attendi_finestra;
   // Takes the window away (the run is over).
   std::function<void()> chiudi_finestra;
   // Shows a modal box with one OK button and waits until it is closed.
@@ -29,8 +33,8 @@ platform terminal_platform();
 platform silent_platform();
 
 // The platform the program uses: the desktop window where one is built in
-// (FLTK on X11, the Win32 API on Windows) and a display can be had, the
-// terminal otherwise.
+// (the window module on X11, the Win32 API on Windows) and a display can be
+// had, the terminal otherwise.
 platform default_platform();
 
 // The folder that holds the running program file (not the current

@@ -1,123 +1,124 @@
-// The desktop backend: the run's window and the error box as real windows on
-// the X display, drawn with FLTK. Without a display the terminal backend
-// stands in, so the program still runs on a machine with no screen.
-#include <FL/Fl.H>
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Return_Button.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
+// The desktop backend where the window module is built: the window and the
+// error box come from the module (window_fltk.cpp), loaded at run time only
+// when a display is named, so that the program starts, and does its whole
+// job on the terminal, on a machine without the window's toolkit. The
+// module loads and the window opens on a thread of their own while the run
+// goes on; whatever needs the window next waits for that thread first.
+#include <dlfcn.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "run/platform.h"
+#include "run/window_module.h"
+
+#ifndef SCENARIO_WINDOW_MODULE_NAME
+#define SCENARIO_WINDOW_MODULE_NAME "scenario_build_window.so"
+#endif
 
 namespace {
 
-const char* const titolo_finestra = "Costruzione scenario";
-const char* const titolo_messaggio = "Errore";
+// The module's file beside the program first (the build folder, or a
+// folder the program was unpacked in), then where the package installs it.
+const char* const module_name = SCENARIO_WINDOW_MODULE_NAME;
+#ifdef SCENARIO_WINDOW_MODULE_INSTALLED
+const char* const module_installed = SCENARIO_WINDOW_MODULE_INSTALLED;
+#else
+const char* const module_installed = nullptr;
+#endif
 
-// Form1 and Label1 in pixels (96 dots per inch); 24 points are 32 pixels.
-constexpr int larghezza_finestra = 280;
-constexpr int altezza_finestra = 179;
-constexpr int etichetta_x = 64;
-constexpr int etichetta_y = 64;
-constexpr int etichetta_larghezza = 177;
-constexpr int etichetta_altezza = 53;
-constexpr int etichetta_pixel = 32;
+void on_terminal(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
 
-// The error box: the text above one OK button, centred on the screen.
-constexpr int margine = 20;
-constexpr int pulsante_larghezza = 80;
-constexpr int pulsante_altezza = 28;
-constexpr int pulsante_margine = 10;
+// The module, loaded and its display open; null when it cannot be had.
+const window_module* load_module(const char* display) {
+  const std::string folder = program_folder();
+  void* handle = nullptr;
+  if (!folder.empty()) {
+    const std::string beside = (folder == "/" ? "" : folder) + "/" + module_name;
+    handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  if (handle == nullptr && module_installed != nullptr) {
+    handle = ::dlopen(module_installed, RTLD_NOW | RTLD_LOCAL);
+  }
+  if (handle == nullptr) return nullptr;
+  using entry = const window_module* (*)();
+  auto find = reinterpret_cast<entry>(::dlsym(handle, window_module_entry));
+  const window_module* m = find != nullptr ? find() : nullptr;
+  if (m != nullptr && m->version == window_module_version && m->apri(display)) return m;
+  ::dlclose(handle);
+  return nullptr;
+}
 
 struct desktop_state {
-  std::unique_ptr<Fl_Window> finestra;
-  std::string etichetta;  // FLTK keeps only a pointer to the label text
+  std::string display;
+  std::thread opening;  // loads the module and shows the first window
+  const window_module* module = nullptr;
+
+  // Waits for the window's thread; the module (or its absence) is known after.
+  void wait() {
+    if (opening.joinable()) opening.join();
+  }
+  ~desktop_state() { wait(); }
+
+  void show(const std::string& label) {
+    if (opening.joinable() || module != nullptr) {
+      wait();
+      if (module != nullptr) {
+        module->mostra_finestra(label.c_str());
+      } else {
+        on_terminal(label);
+      }
+      return;
+    }
+    // The first window: the module loads beside the run, or in its place
+    // where no thread can be had.
+    try {
+      opening = std::thread([this, label] { open(label); });
+    } catch (const std::system_error&) {
+      open(label);
+    }
+  }
+
+  void open(const std::string& label) noexcept {
+    try {
+      module = load_module(display.c_str());
+      if (module != nullptr) {
+        module->mostra_finestra(label.c_str());
+        return;
+      }
+    } catch (const std::exception&) {
+      module = nullptr;  // out of memory while loading: the terminal stands in
+    }
+    on_terminal(label);
+  }
 };
 
-bool in_vista(Fl_Window& w) {
-  XWindowAttributes a;
-  return XGetWindowAttributes(fl_display, fl_xid(&w), &a) != 0 &&
-         a.map_state == IsViewable;
-}
-
-// Handles events until the window is on screen and drawn: FLTK keeps the
-// damage, and draws nothing, until the server has exposed the window.
-// Bounded, so that a window manager that never maps it cannot hold up the run.
-void attendi_disegno(Fl_Window& w) {
-  w.redraw();
-  auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < limite) {
-    Fl::wait(0.02);
-    if (w.damage() == 0 && in_vista(w)) return;
-  }
-}
-
-// Draws whatever is damaged and waits until the server has done it.
-void disegna_subito() {
-  Fl::flush();
-  XSync(fl_display, False);
-}
-
-void mostra_finestra(desktop_state& s, const std::string& label) {
-  if (s.finestra) s.finestra->hide();
-  s.etichetta = label;
-  // No position given: the window system places it as any new window.
-  s.finestra =
-      std::make_unique<Fl_Window>(larghezza_finestra, altezza_finestra, titolo_finestra);
-  auto* etichetta = new Fl_Box(etichetta_x, etichetta_y, etichetta_larghezza,
-                               etichetta_altezza, s.etichetta.c_str());
-  etichetta->labelfont(FL_HELVETICA_BOLD);
-  etichetta->labelsize(etichetta_pixel);
-  etichetta->align(FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  s.finestra->end();
-  s.finestra->show();
-  attendi_disegno(*s.finestra);
-  disegna_subito();
-}
-
-void chiudi_finestra(desktop_state& s) {
-  if (!s.finestra) return;
-  s.finestra->hide();
-  s.finestra.reset();
-  disegna_subito();
-}
-
-int mostra_messaggio(const std::string& text) {
-  fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-  int tw = 0, th = 0;
-  fl_measure(text.c_str(), tw, th, 0);
-  int w = std::max(tw + 2 * margine, pulsante_larghezza + 2 * margine);
-  int h = margine + th + margine + pulsante_altezza + pulsante_margine;
-
-  Fl_Window box((Fl::w() - w) / 2, (Fl::h() - h) / 2, w, h, titolo_messaggio);
-  auto* testo = new Fl_Box(margine, margine, tw, th, text.c_str());
-  testo->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  auto* ok = new Fl_Return_Button((w - pulsante_larghezza) / 2,
-                                  h - pulsante_margine - pulsante_altezza,
-                                  pulsante_larghezza, pulsante_altezza, "OK");
-  ok->callback([](Fl_Widget* b, void*) { b->window()->hide(); });
-  box.end();
-  box.set_modal();
-  box.show();
-  while (box.shown()) Fl::wait();
-  disegna_subito();
-  // The box has only OK: closing it any other way is taken as OK too.
-  return 1;
-}
-
-platform desktop_platform() {
+platform desktop_platform(const char* display) {
   auto s = std::make_shared<desktop_state>();
+  s->display = display;
   platform p;
-  p.mostra_finestra = [s](const std::string& label) { mostra_finestra(*s, label); };
-  p.chiudi_finestra = [s] { chiudi_finestra(*s); };
-  p.mostra_messaggio = [](const std::string& text) { return mostra_messaggio(text); };
+  p.mostra_finestra = [s](const std::string& label) { s->show(label); };
+  p.attendi_finestra = [s] { s->wait(); };
+  p.chiudi_finestra = [s] {
+    s->wait();
+    if (s->module != nullptr) s->module->chiudi_finestra();
+  };
+  p.mostra_messaggio = [s](const std::string& text) {
+    s->wait();
+    if (s->module == nullptr) {
+      on_terminal(text);
+      return 1;  // the OK button
+    }
+    return s->module->mostra_messaggio(text.c_str());
+  };
   p.termina = [](int exit_status) { std::exit(exit_status); };
   return p;
 }
@@ -125,12 +126,8 @@ platform desktop_platform() {
 }  // namespace
 
 platform default_platform() {
-  if (fl_display != nullptr) return desktop_platform();
-  // No display named: the window system is never touched.
+  // No display named: the window's toolkit is never loaded.
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') return terminal_platform();
-  Display* d = XOpenDisplay(name);
-  if (d == nullptr) return terminal_platform();
-  fl_open_display(d);
-  return desktop_platform();
+  return desktop_platform(name);
 }

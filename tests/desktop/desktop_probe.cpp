@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   if (mode == "window" && argc == 2) {
     platform p = default_platform();
     p.mostra_finestra("Attendere");
+    if (p.attendi_finestra) p.attendi_finestra();
     say("shown");
     wait_for_line();
     p.chiudi_finestra();
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   if (mode == "errore" && argc == 3) {
     platform p = default_platform();
     p.mostra_finestra("Attendere");
+    if (p.attendi_finestra) p.attendi_finestra();
     say("shown");
     scenario_state st;
     errore(st, p, argv[2]);
