@@ -1,20 +1,19 @@
 // The floor of a whole run as a process: a program that does nothing but
-// write files of given sizes into a folder, one write each, each under a
-// temporary name renamed over the file of its previous run (as the run
-// replaces its files). What a run costs beyond this is its own work.
+// write the run's files into a folder, each created fresh under a temporary
+// name and renamed over the file of its previous run (as the run replaces
+// its files), and then delete the first ones (as the run deletes its two
+// source documents after reading them). What a run costs beyond this is its
+// own work.
 //
-//   scenario_floor [--huge-pages] FOLDER SIZE...
+//   scenario_floor [--delete N] FOLDER SIZE...
 //
-// writes FOLDER/floor_0.bin, floor_1.bin, ... The bytes come from one
-// buffer as large as the largest file, filled once: a program that writes a
-// file in one write must hold all of it. Filling it costs a page fault per
-// 4 KiB page, which on some machines is most of the floor; --huge-pages
-// asks for 2 MiB pages for it, where the system gives them.
+// writes FOLDER/floor_0.bin, floor_1.bin, ... of the given sizes, then
+// deletes the first N of them. Every write comes from one small buffer,
+// filled once and reused: the floor pays for the bytes it hands the kernel,
+// not for holding a file whole in memory.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,56 +22,49 @@
 
 namespace {
 
-constexpr size_t huge_page = size_t{2} << 20;
+constexpr size_t buffer_size = size_t{64} << 10;
+char bytes[buffer_size];
 
-// A buffer of n bytes, not yet touched; null when it cannot be had.
-char* buffer(size_t n, bool huge_pages) {
-  if (!huge_pages) return static_cast<char*>(std::malloc(n == 0 ? 1 : n));
-  // Huge pages must be aligned: map a page more and start at a boundary.
-  const size_t rounded = (n + huge_page - 1) / huge_page * huge_page;
-  void* p = ::mmap(nullptr, rounded + huge_page, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  const uintptr_t start =
-      (reinterpret_cast<uintptr_t>(p) + huge_page - 1) / huge_page * huge_page;
-  char* aligned = reinterpret_cast<char*>(start);
-  if (rounded != 0) ::madvise(aligned, rounded, MADV_HUGEPAGE);
-  return aligned;
+bool write_all(int fd, size_t n) {
+  while (n > 0) {
+    const size_t piece = n < buffer_size ? n : buffer_size;
+    const ssize_t written = ::write(fd, bytes, piece);
+    if (written <= 0) return false;
+    n -= static_cast<size_t>(written);
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int first = 1;
-  const bool huge_pages = argc > 1 && std::strcmp(argv[1], "--huge-pages") == 0;
-  if (huge_pages) ++first;
+  size_t deleted = 0;
+  if (argc > 2 && std::strcmp(argv[1], "--delete") == 0) {
+    deleted = std::strtoull(argv[2], nullptr, 10);
+    first += 2;
+  }
   if (argc - first < 2) {
-    std::fprintf(stderr, "usage: scenario_floor [--huge-pages] FOLDER SIZE...\n");
+    std::fprintf(stderr, "usage: scenario_floor [--delete N] FOLDER SIZE...\n");
     return 2;
   }
   const std::string folder = argv[first];
-  std::vector<size_t> sizes;
-  size_t largest = 0;
+  std::vector<std::string> paths;
+  std::memset(bytes, 'f', buffer_size);
   for (int i = first + 1; i < argc; ++i) {
-    sizes.push_back(std::strtoull(argv[i], nullptr, 10));
-    if (sizes.back() > largest) largest = sizes.back();
-  }
-  char* bytes = buffer(largest, huge_pages);
-  if (bytes == nullptr) {
-    std::fprintf(stderr, "scenario_floor: out of memory\n");
-    return 1;
-  }
-  std::memset(bytes, 'f', largest);
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    const std::string path = folder + "/floor_" + std::to_string(i) + ".bin";
+    const size_t size = std::strtoull(argv[i], nullptr, 10);
+    const std::string path = folder + "/floor_" + std::to_string(paths.size()) + ".bin";
     const std::string temp = path + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::write(fd, bytes, sizes[i]) == static_cast<ssize_t>(sizes[i]);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && write_all(fd, size);
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
       std::fprintf(stderr, "scenario_floor: cannot write %s\n", temp.c_str());
+      ::unlink(temp.c_str());
       return 1;
     }
+    paths.push_back(path);
   }
+  for (size_t i = 0; i < deleted && i < paths.size(); ++i) ::unlink(paths[i].c_str());
   return 0;
 }

@@ -23,7 +23,7 @@ struct temporary_slot {
   std::atomic<int> state{free_slot};
   char name[4096 + 16];
 };
-temporary_slot temporary_slots[8];
+constinit temporary_slot temporary_slots[8];
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // The slot holding `name`, or -1 when none is free or the name does not
