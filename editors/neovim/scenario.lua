@@ -41,8 +41,11 @@ vim.api.nvim_create_autocmd({ 'BufReadPost', 'BufNewFile' }, {
   pattern = patterns,
   callback = function(args)
     local folder = vim.fn.fnamemodify(vim.api.nvim_buf_get_name(args.buf), ':p:h')
+    -- Changes go to the server as they are typed: the server waits for a
+    -- pause in the typing itself, so Neovim's own wait (150 ms by default)
+    -- would only delay the findings.
     local config = { name = 'scenario', cmd = { vim.g.scenario_tool or 'scenario', 'lsp' },
-                     root_dir = folder }
+                     root_dir = folder, flags = { debounce_text_changes = 0 } }
     if vim.lsp.start then -- 0.8 and later: reuses the folder's server
       vim.lsp.start(config, { bufnr = args.buf })
       return

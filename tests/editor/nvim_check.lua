@@ -40,9 +40,12 @@ f:close()
 vim.g.scenario_tool = tool
 dofile(os.getenv('SCENARIO_PLUGIN'))
 local published = {}
+local arrivals = {} -- uri -> { { version =, at = } } in the order they came
 local handler = vim.lsp.handlers['textDocument/publishDiagnostics']
 vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
   published[result.uri] = result.diagnostics
+  arrivals[result.uri] = arrivals[result.uri] or {}
+  table.insert(arrivals[result.uri], { version = result.version, at = vim.loop.hrtime() })
   return handler(err, result, ctx, config)
 end
 
@@ -380,6 +383,48 @@ for p in pairs(checked_warnings) do
 end
 print('findings equal check\'s in both documents as the author types: ok ('
   .. vim.tbl_count(checked_errors) .. ' errors, ' .. vim.tbl_count(checked_warnings) .. ' warnings)')
+
+-- ---- Keystroke to findings ------------------------------------------------
+-- Keys typed as an author types them: a blank put after the station's name
+-- and taken away again. Each time, the findings of the text the key made
+-- (the warning there, then not) must come, and the time from the key to
+-- their arrival is kept. The figure is printed, not judged: its budget is a
+-- benchmark's (bench/editor_keystroke.sh).
+vim.api.nvim_set_current_buf(buf)
+local name_line
+for i, l in ipairs(vim.api.nvim_buf_get_lines(buf, 0, -1, false)) do
+  if l:find('^stazione') and l:find('Città', 1, true) then name_line = i end
+end
+check(name_line, 'the station row is gone')
+local keys = {
+  { typed = 'A <Esc>', blanks = 1 },
+  { typed = '$x', blanks = 0 },
+}
+local times = {}
+for round = 1, 10 do
+  local k = keys[(round - 1) % 2 + 1]
+  vim.api.nvim_win_set_cursor(0, { name_line, 0 })
+  local before = #(arrivals[uri] or {})
+  local t0 = vim.loop.hrtime()
+  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(k.typed, true, false, true), 'xt', false)
+  local tick = vim.api.nvim_buf_get_changedtick(buf)
+  local came
+  wait_for('the findings of keystroke ' .. round, function()
+    for i = before + 1, #(arrivals[uri] or {}) do
+      if (arrivals[uri][i].version or 0) >= tick then
+        came = arrivals[uri][i]
+        return true
+      end
+    end
+    return false
+  end)
+  check(#named('trailing-blanks') == k.blanks, 'keystroke ' .. round .. ': '
+    .. #named('trailing-blanks') .. ' trailing-blanks findings, not ' .. k.blanks)
+  table.insert(times, (came.at - t0) / 1e6)
+end
+table.sort(times)
+print(string.format('keystroke to findings: median %.1f ms, from %.1f to %.1f ms over %d keystrokes',
+  (times[5] + times[6]) / 2, times[1], times[#times], #times))
 
 client.stop()
 check(vim.wait(5000, function() return client.is_stopped() end, 20), 'the server did not stop')
