@@ -19,8 +19,12 @@ namespace {
 
 // Editors save in more than one step (write, rename, set the time): the
 // documents are read once they have been quiet this long, or at the latest
-// after the longest wait.
+// after the longest wait. Once a save has ended (the document closed after
+// writing or renamed into place) only a short quiet is kept, for the other
+// document saved with it: the page follows a save within a few
+// milliseconds of its build.
 constexpr int quiet_ms = 60;
+constexpr int quiet_after_save_ms = 5;
 constexpr int longest_wait_ms = 1000;
 
 }  // namespace
@@ -48,9 +52,12 @@ int comando_serve(const opzioni_serve& o) {
 
   for (;;) {
     document_watch::event e = watch.wait(-1);
-    for (int atteso = 0; e == document_watch::event::changed && atteso < longest_wait_ms;
-         atteso += quiet_ms)
-      e = watch.wait(quiet_ms);
+    for (int atteso = 0;
+         e == document_watch::event::changed && atteso < longest_wait_ms;) {
+      const int quiet = watch.saved() ? quiet_after_save_ms : quiet_ms;
+      e = watch.wait(quiet);
+      atteso += quiet;
+    }
     if (e == document_watch::event::stop) break;
     const std::string problema_prima = sessione.problem();
     switch (sessione.refresh(++versione)) {

@@ -31,6 +31,12 @@ class document_watch {
   // of the folders are passed over.
   event wait(int milliseconds);
 
+  // Whether the last change seen ended a save: a document closed after it
+  // was written, renamed into place or given new attributes, so that its
+  // bytes are whole. False while one is being written, created or removed,
+  // and where the system does not tell (Windows).
+  bool saved() const;
+
  private:
   struct state;
   std::unique_ptr<state> s_;

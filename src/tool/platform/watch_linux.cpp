@@ -46,6 +46,16 @@ struct document_watch::state {
   std::vector<std::string> files;
   struct sigaction before[std::size(stop_signals)]{};
   bool signals_taken = false;
+  bool saved = false;  // the last event that tells of a document's bytes ended a save
+
+  // What an event on a document tells of its bytes: whole again after a
+  // close that wrote, a rename into place or new attributes; in the middle
+  // of a save after a write, a creation or a removal. Others (its old file
+  // going away after a rename) tell nothing.
+  void note(uint32_t mask) {
+    if (mask & (IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM)) saved = false;
+    if (mask & (IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB)) saved = true;
+  }
 
   void watch_files() {
     for (const std::string& f : files) {
@@ -66,17 +76,25 @@ struct document_watch::state {
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         if (e->mask & IN_Q_OVERFLOW) {
           found = true;  // some were lost: take it as a change
+          saved = false;
           continue;
         }
         if (file_watches.count(e->wd) > 0) {
           if (e->mask & IN_IGNORED) file_watches.erase(e->wd);
           found = true;
+          note(e->mask);
           continue;
         }
         const auto folder = folders.find(e->wd);
         if (folder == folders.end()) continue;
-        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) found = true;
-        if (e->len > 0 && folder->second.count(e->name) > 0) found = true;
+        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+          found = true;
+          saved = false;
+        }
+        if (e->len > 0 && folder->second.count(e->name) > 0) {
+          found = true;
+          note(e->mask);
+        }
       }
     }
     return found;
@@ -155,3 +173,5 @@ document_watch::event document_watch::wait(int milliseconds) {
     if (n == 0) return event::timed_out;
   }
 }
+
+bool document_watch::saved() const { return s_->saved; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -77,6 +78,37 @@ TEST(DocumentWatch, FollowsADocumentThroughALink) {
   EXPECT_EQ(w.wait(50), event::timed_out);
   write_bytes(d.file("real/a.txt"), "b");
   EXPECT_EQ(w.wait(2000), event::changed);
+}
+
+// Whether a save has ended, after all its events were seen: not while the
+// document is open for writing or after it is removed; once it is closed
+// after writing, or another file is renamed into its place, it has.
+TEST(DocumentWatch, TellsASaveUnderWayFromOneEnded) {
+  temp_folder d;
+  write_bytes(d.file("a.txt"), "a");
+  document_watch w;
+  ASSERT_EQ(w.start({d.file("a.txt")}), "");
+  auto seen = [&w] {
+    const bool changed = w.wait(2000) == event::changed;
+    while (w.wait(50) == event::changed) {
+    }
+    return changed;
+  };
+  const int fd = ::open(d.file("a.txt").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "a2", 2), 2);
+  EXPECT_TRUE(seen());
+  EXPECT_FALSE(w.saved()) << "open for writing";
+  ::close(fd);
+  EXPECT_TRUE(seen());
+  EXPECT_TRUE(w.saved()) << "closed after writing";
+  std::filesystem::remove(utf8_path(d.file("a.txt")));
+  EXPECT_TRUE(seen());
+  EXPECT_FALSE(w.saved()) << "removed";
+  write_bytes(d.file("a.txt.swp"), "a3");
+  std::filesystem::rename(utf8_path(d.file("a.txt.swp")), utf8_path(d.file("a.txt")));
+  EXPECT_TRUE(seen());
+  EXPECT_TRUE(w.saved()) << "renamed into place";
 }
 
 // A termination request ends the wait, and the watch leaves the signal as

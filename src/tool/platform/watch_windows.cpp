@@ -133,3 +133,6 @@ document_watch::event document_watch::wait(int milliseconds) {
     if (found) return event::changed;
   }
 }
+
+// The changes reported here do not tell a finished write from one under way.
+bool document_watch::saved() const { return false; }

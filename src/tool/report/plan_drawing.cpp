@@ -112,12 +112,14 @@ const char* stile =
 }  // namespace
 
 disegno_pianta disegna_pianta(const vista_percorso& v, const tracciato_t& t,
-                              const opzioni_disegno& o) {
+                              const opzioni_disegno& o, std::vector<int32_t>* dati) {
   disegno_pianta d;
   const int32_t ultimo = ultimo_punto_piano(t);
   if (ultimo < 1) return d;
   const proiezione p = proietta(t, ultimo);
-  const std::vector<int32_t> tenuti = metri_tenuti(t, ultimo, p);
+  std::vector<int32_t> propri;
+  std::vector<int32_t>& tenuti = dati != nullptr ? *dati : propri;
+  if (tenuti.empty()) tenuti = metri_tenuti(t, ultimo, p);
   d.punti = ultimo + 1;
   d.punti_disegnati = static_cast<int32_t>(tenuti.size());
   const contesto c{t, ultimo, p, tenuti};

@@ -52,5 +52,8 @@ struct disegno_pianta {
   int32_t punti_disegnati = 0;
 };
 
+// `tenuti`, when given, holds the metres drawn as metri_tenuti gives them
+// for `t`; when it is empty they are worked out and left in it.
 disegno_pianta disegna_pianta(const vista_percorso& v, const tracciato_t& t,
-                              const opzioni_disegno& o);
+                              const opzioni_disegno& o,
+                              std::vector<int32_t>* tenuti = nullptr);

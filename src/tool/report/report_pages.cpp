@@ -1,11 +1,21 @@
 #include "tool/report/report_pages.h"
 
+#include <algorithm>
+
 #include "tool/report/html_report.h"
 #include "tool/report/plan_drawing.h"
 #include "tool/report/profile_drawing.h"
 #include "tool/report/route_view.h"
 
 namespace {
+
+bool same_polyline(const tracciato_a_tratti& a, const tracciato_a_tratti& b) {
+  return a.ultimo == b.ultimo && a.posati == b.posati &&
+         std::equal(a.tratti.begin(), a.tratti.end(), b.tratti.begin(), b.tratti.end(),
+                    [](const tratto_tracciato& x, const tratto_tracciato& y) {
+                      return x.fine == y.fine && x.curvatura == y.curvatura;
+                    });
+}
 
 // A drawing as a file of its own; "" stays "" (nothing to draw).
 std::string documento_svg(const std::string& svg) {
@@ -17,7 +27,7 @@ std::string documento_svg(const std::string& svg) {
 
 pagine_report crea_pagine_report(const costruzione_in_memoria& c,
                                  const opzioni_build& lettura, bool svg,
-                                 uint64_t dal_vivo) {
+                                 uint64_t dal_vivo, plan_memo* memo) {
   const documenti_mostrati documenti = c.documenti(lettura);
   source_index sorgenti(documenti);
   const std::vector<rendered_diagnostic> diagnostiche =
@@ -25,8 +35,17 @@ pagine_report crea_pagine_report(const costruzione_in_memoria& c,
   const vista_percorso vista = crea_vista(c.st, diagnostiche, sorgenti);
   const std::string titolo = c.id.linea + " / " + c.id.treno;
   // The build keeps the polyline as its stretches; the drawing takes its points.
-  const tracciato_t punti = punti_del_tracciato(c.st.tracciato);
-  const disegno_pianta pianta = disegna_pianta(vista, punti, {"Plan: " + titolo, true});
+  plan_memo own;
+  plan_memo& m = memo != nullptr ? *memo : own;
+  if (!m.ready || !same_polyline(m.tracciato, c.st.tracciato)) {
+    m.tracciato = c.st.tracciato;
+    m.punti = punti_del_tracciato(c.st.tracciato);
+    m.tenuti.clear();
+    m.ready = true;
+  }
+  const tracciato_t& punti = m.punti;
+  const disegno_pianta pianta =
+      disegna_pianta(vista, punti, {"Plan: " + titolo, true}, &m.tenuti);
   contenuto_report r;
   r.linea = c.id.linea;
   r.treno = c.id.treno;
@@ -43,8 +62,8 @@ pagine_report crea_pagine_report(const costruzione_in_memoria& c,
   out.pagina = pagina_report(r);
   if (svg) {
     // Complete by themselves: every tooltip names its file and carries its own.
-    out.pianta =
-        documento_svg(disegna_pianta(vista, punti, {"Plan: " + titolo, false}).svg);
+    out.pianta = documento_svg(
+        disegna_pianta(vista, punti, {"Plan: " + titolo, false}, &m.tenuti).svg);
     if (vista.ha_percorso)
       out.profilo = documento_svg(disegna_profilo(vista, {"Profile: " + titolo, false}));
   }

@@ -5,7 +5,7 @@
 #include "tool/report/report_pages.h"
 #include "tool/session/in_memory_build.h"
 
-live_session::live_session() = default;
+live_session::live_session() : plan_memo_(std::make_unique<plan_memo>()) {}
 live_session::~live_session() = default;
 
 std::string live_session::prepare(const opzioni_build& lettura) {
@@ -31,7 +31,7 @@ live_session::outcome live_session::refresh(uint64_t versione) {
       c->testo_treno == costruzione_->testo_treno)
     return era_illeggibile ? outcome::readable : outcome::same;
   costruisci_testi(lettura_, *c);
-  pagina_ = crea_pagine_report(*c, lettura_, false, versione).pagina;
+  pagina_ = crea_pagine_report(*c, lettura_, false, versione, plan_memo_.get()).pagina;
   versione_pagina_ = versione;
   costruzione_ = std::move(c);
   return outcome::rebuilt;

@@ -11,6 +11,7 @@
 #include "tool/session/options.h"
 
 struct costruzione_in_memoria;
+struct plan_memo;
 
 class live_session {
  public:
@@ -46,4 +47,6 @@ class live_session {
   std::string pagina_;
   uint64_t versione_pagina_ = 0;
   std::string problema_;
+  // The plan's points and metres drawn, kept while the polyline stays.
+  std::unique_ptr<plan_memo> plan_memo_;
 };

@@ -58,6 +58,44 @@ TEST(LiveSession, BuildsAgainOnlyWhenTheDocumentsChange) {
   EXPECT_EQ(s.page_version(), 3u);
 }
 
+// The plan's points and metres drawn are kept from one page to the next
+// while the line's polyline stays: after every save, whether it changed the
+// curves or only the train, the page is the one a session made afresh
+// makes.
+TEST(LiveSession, EveryPageIsThePageOfAFreshSession) {
+  temp_folder d;
+  opzioni_build o;
+  o.sorgente_linea = d.file("L_linea.txt");
+  o.sorgente_treno = d.file("L_T-.txt");
+  const std::string curva =
+      "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\ncurvad1, 3000, "
+      "800\r\n[fine]\r\n";
+  std::string senza_segnale = treno;
+  senza_segnale.erase(senza_segnale.find("segnale"),
+                      senza_segnale.find("[fine]") - senza_segnale.find("segnale"));
+  const struct {
+    const char* what;
+    const std::string& line;
+    const std::string& train;
+  } saves[] = {{"first", linea, treno},
+               {"the train changed", linea, senza_segnale},
+               {"a curve added", curva, senza_segnale},
+               {"the train changed on the curve", curva, treno},
+               {"the curve taken away", linea, treno}};
+  live_session s;
+  ASSERT_EQ(s.prepare(o), "");
+  uint64_t version = 0;
+  for (const auto& save : saves) {
+    write_bytes(o.sorgente_linea, save.line);
+    write_bytes(o.sorgente_treno, save.train);
+    ASSERT_EQ(s.refresh(++version), live_session::outcome::rebuilt) << save.what;
+    live_session fresh;
+    ASSERT_EQ(fresh.prepare(o), "");
+    ASSERT_EQ(fresh.refresh(version), live_session::outcome::rebuilt) << save.what;
+    EXPECT_TRUE(s.page() == fresh.page()) << save.what;
+  }
+}
+
 TEST(LiveSession, UsageErrorsBeforeAnythingIsRead) {
   opzioni_build o;
   o.sorgente_linea = "nowhere/X_linea.txt";
