@@ -21,7 +21,7 @@ namespace {
 enum slot_state : int { free_slot = 0, claimed = 1, ready = 2 };
 struct temporary_slot {
   std::atomic<int> state{free_slot};
-  char name[4096 + 16];
+  char name[4096 + 16]{};
 };
 constinit temporary_slot temporary_slots[8];
 static_assert(std::atomic<int>::is_always_lock_free);
