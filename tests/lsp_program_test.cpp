@@ -1,9 +1,12 @@
 // Whole-program tests of `scenario lsp`: the tool started as an editor
 // starts it, spoken to over a pipe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,6 +41,7 @@ struct session_result {
 
 // Starts `scenario lsp` in `folder` and writes each piece of `pieces` to its
 // stdin, `pause` seconds apart, then closes it.
+// A session still running after a minute is stopped (status 124).
 session_result run_session(const std::string& folder,
                            const std::vector<std::string>& pieces,
                            const char* pause = "0.5") {
@@ -49,7 +53,7 @@ session_result run_session(const std::string& folder,
     feed += "cat " + quota(io.file("in" + std::to_string(i)));
   }
   feed += ")";
-  const std::string command = "cd " + quota(folder) + " && " + feed + " | " +
+  const std::string command = "cd " + quota(folder) + " && " + feed + " | timeout 60 " +
                               riga_di_comando({"lsp"}) + " >" + quota(io.file("out")) +
                               " 2>" + quota(io.file("err"));
   const int raw = std::system(command.c_str());
@@ -114,6 +118,69 @@ TEST(ToolLsp, FramingErrorsAndAnOrderlyEnd) {
 
   // The input ends without shutdown and exit: status 1.
   EXPECT_EQ(run_session(d.path(), {start}).status, 1);
+}
+
+// Params nested far deeper than any message: an error answer, not a stack
+// overflow, and the server goes on.
+TEST(ToolLsp, DeepJsonIsRefusedBeforeParsing) {
+  temp_folder d;
+  const auto deep = [](size_t n, const std::string& open, const std::string& close) {
+    std::string s;
+    s.reserve(n * (open.size() + close.size()));
+    for (size_t i = 0; i < n; ++i) s += open;
+    for (size_t i = 0; i < n; ++i) s += close;
+    return s;
+  };
+  const std::string objects = deep(70000, "{\"a\":", "}");
+  const std::string arrays = deep(1000000, "[", "]");
+  std::string messages = start;
+  int id = 2;
+  for (const std::string* params : {&objects, &arrays}) {
+    messages += frame(R"({"jsonrpc":"2.0","id":)" + std::to_string(id++) +
+                      R"(,"method":"textDocument/hover","params":)" + *params + "}");
+  }
+  const session_result r = run_session(d.path(), {messages + stop});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.messages.size(), 4u);
+  for (size_t i : {1, 2}) {
+    EXPECT_EQ(r.messages[i]["error"]["code"], -32700) << r.messages[i];
+    EXPECT_NE(r.messages[i]["error"]["message"].get<std::string>().find("nests deeper"),
+              std::string::npos);
+  }
+  EXPECT_EQ(r.messages[3]["id"], 99);
+}
+
+// The documents on disk are pipes that a program holds open and never
+// writes into: the server reads neither (the open one's text is the
+// editor's, its line ends are not looked up in the pipe; the other is no
+// regular file, so no partner), and shutdown is answered.
+TEST(ToolLsp, APipeWithASilentWriterNeverHoldsShutdown) {
+  temp_folder d;
+  const std::string line = d.file("P_linea.txt"), train = d.file("P_T-.txt");
+  for (const std::string& p : {line, train}) ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+  const std::string writer = "(exec 3<>" + quota(line) + " 4<>" + quota(train) +
+                             "; exec sleep 120) >/dev/null 2>&1 & echo $!";
+  FILE* started = ::popen(writer.c_str(), "r");
+  ASSERT_NE(started, nullptr);
+  int pid = 0;
+  const bool read_pid = std::fscanf(started, "%d", &pid) == 1;
+  ::pclose(started);
+  ASSERT_TRUE(read_pid && pid > 0);
+
+  const session_result r = run_session(
+      d.path(), {start + did_open(line, "[generale]\nlunghezza, 1000\n"), stop});
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_EQ(r.messages.back()["id"], 99);
+  // The open document is built from the editor's text.
+  bool published = false;
+  for (const json& m : r.messages) {
+    published =
+        published || (m.value("method", "") == "textDocument/publishDiagnostics" &&
+                      m["params"]["uri"] == uri_of_path(line));
+  }
+  EXPECT_TRUE(published);
 }
 
 // A row copied below itself.

@@ -1,7 +1,10 @@
 #include "tool/editor/language_server.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include "base/file_io.h"
@@ -14,7 +17,9 @@
 #include "tool/editor/row_completion.h"
 #include "tool/editor/row_text.h"
 #include "tool/platform/encoding.h"
+#include "tool/platform/folder.h"
 #include "tool/platform/identifiers.h"
+#include "tool/platform/json_nesting.h"
 #include "tool/session/in_memory_build.h"
 #include "tool/session/source_pairs.h"
 
@@ -95,6 +100,20 @@ json severity_json(severity s) {
   }
 }
 
+// Whether the file at `path` ends its lines with CR LF, the documents' own
+// line ends, or has none yet (missing, empty, a single line). Read once, when
+// the editor opens the document, and only a regular file's first 64 KiB: a
+// pipe or a device is taken as having none.
+bool file_line_ends_crlf(const std::string& path) {
+  std::error_code e;
+  if (!std::filesystem::is_regular_file(percorso_fs(path), e)) return true;
+  std::ifstream in(percorso_fs(path), std::ios::binary);
+  std::string head(size_t{1} << 16, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head.find_first_of("\r\n") == std::string::npos || crlf_line_ends(head);
+}
+
 }  // namespace
 
 std::string path_of_uri(std::string_view uri) {
@@ -148,6 +167,10 @@ std::vector<std::string> language_server::malformed_header() {
 }
 
 std::vector<std::string> language_server::handle(std::string_view body) {
+  if (!json_nested_within(body))
+    return {text(error_answer(nullptr, parse_error,
+                              "the message nests deeper than " +
+                                  std::to_string(json_nesting_limit) + " levels"))};
   json message = json::parse(body, nullptr, false);
   if (message.is_discarded())
     return {text(error_answer(nullptr, parse_error, "the message is not JSON"))};
@@ -527,6 +550,7 @@ void language_server::notification(const std::string& method, const json& params
     o.version =
         member(d, "version").is_number_integer() ? d["version"].get<int64_t>() : 0;
     o.text = editor_text(string_member(d, "text"));
+    o.crlf = file_line_ends_crlf(path);
     mark(path);
   } else if (method == "textDocument/didChange") {
     const json& d = member(params, "textDocument");
@@ -591,21 +615,20 @@ std::optional<language_server::loaded_document> language_server::load(
   const auto o = documents_.find(path);
   if (o != documents_.end()) {
     d.text = o->second.text;
-    // An editor that sends LF whatever the file holds: the file's line ends,
-    // and CR LF, the documents' own, while the file has none yet (not saved
-    // yet, or empty).
-    bool crlf = false;
-    if (d.text.text().find('\r') == std::string::npos &&
-        d.text.text().find('\n') != std::string::npos) {
-      std::string on_disk;
-      crlf = !read_file(path, on_disk, {massimo_documento}).ok() ||
-             on_disk.find_first_of("\r\n") == std::string::npos ||
-             crlf_line_ends(on_disk);
-    }
+    // An editor that sends LF whatever the file holds: the line ends the
+    // document had when it was opened.
+    const bool crlf = o->second.crlf && d.text.text().find('\r') == std::string::npos;
     saved_text s = text_to_save(d.text.text(), crlf);
     d.bytes = std::move(s.bytes);
     d.unencodable = std::move(s.unencodable);
     return d;
+  }
+  // Only a file: a pipe or a device could keep the read waiting forever.
+  std::error_code e;
+  if (std::filesystem::exists(percorso_fs(path), e) &&
+      !std::filesystem::is_regular_file(percorso_fs(path), e)) {
+    problem = "cannot read '" + path + "': not a regular file";
+    return std::nullopt;
   }
   const Status s = read_file(path, d.bytes, {massimo_documento});
   if (!s.ok()) {
@@ -747,16 +770,14 @@ json language_server::diagnostics_of(const std::string& uri,
                                      const std::string& path) const {
   // A line source built with several train sources: each finding once.
   json all = json::array();
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;
   for (const auto& [key, b] : pairs_) {
     const std::vector<json>* from = b.line_path == path    ? &b.line_findings
                                     : b.train_path == path ? &b.train_findings
                                                            : nullptr;
     if (from == nullptr) continue;
     for (const json& d : *from) {
-      std::string k = text(d);
-      if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
-      seen.push_back(std::move(k));
+      if (!seen.insert(text(d)).second) continue;
       all.push_back(d);
     }
   }

@@ -60,6 +60,9 @@ class language_server {
     std::string path;
     int64_t version = 0;
     editor_text text;
+    // Whether its lone LFs are built as CR LF: the file's line ends when
+    // it was opened (the editor may send LF whatever they are).
+    bool crlf = true;
   };
   // A line source and a train source built together, and the findings the
   // last build gave each (the diagnostics of the protocol).
