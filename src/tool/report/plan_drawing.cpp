@@ -5,6 +5,7 @@
 
 #include "tool/report/drawing_text.h"
 #include "tool/report/markup.h"
+#include "tool/report/svg_writer.h"
 #include "tool/report/thinning.h"
 
 using namespace pianta;
@@ -76,12 +77,6 @@ struct contesto {
   }
 };
 
-void titolo(std::string& out, const std::string& testo) {
-  out += "<title>";
-  testo_xml(out, testo);
-  out += "</title>";
-}
-
 struct riquadro {
   double x0, y0, x1, y1;
   bool tocca(const riquadro& r) const {
@@ -109,6 +104,217 @@ const char* stile =
     "#pianta .avviso-rep{stroke:#f9a825}#pianta .nota-rep{stroke:#0277bd}"
     "#pianta .leg{font-size:10px;fill:#333}";
 
+// The drawing as it is laid, layer by layer, bottom up.
+struct plan_layers {
+  svg_writer& w;
+  const vista_percorso& v;
+  const contesto& c;
+  const opzioni_disegno& o;
+  int64_t route_end = 0;  // the end of the route on the drawn line
+
+  // A mark with its tooltip; on the report page, the profile's mark of the
+  // same kind and metres lends it its own.
+  void mark(std::string_view tag, svg_attributes a, const segno& s) const {
+    if (o.per_pagina) {
+      a.emplace_back("data-m", s.da);
+      w.leaf(tag, a);
+      return;
+    }
+    w.open(tag, a);
+    w.title(suggerimento(v, s.suggerimento, s.fonte, s.aggiunto, false));
+    w.close(tag);
+  }
+
+  // The title, the style sheet, the background and the heading.
+  void frame(double height) const {
+    const double width = c.p.larghezza;
+    w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+                   {"id", "pianta"},
+                   {"viewBox", "0 0 " + numero(width) + " " + numero(height)},
+                   {"width", width},
+                   {"height", height}});
+    w.title(o.titolo);
+    w.open("style", {});
+    w.markup(stile);
+    w.close("style");
+    w.leaf("rect", {{"class", "fondo"},
+                    {"x", "0"},
+                    {"y", "0"},
+                    {"width", width},
+                    {"height", height}});
+    w.element("text", {{"x", "8"}, {"y", "16"}, {"font-weight", "bold"}}, o.titolo);
+  }
+
+  // Mountains and slowdowns, under the line, and the page's view of the
+  // profile.
+  void stretches() const {
+    for (const tratto_costante& m : v.montagne) {
+      w.open("path", {{"class", "monte"}, {"d", c.cammino(m.da, m.a)}});
+      w.title(suggerimento(v, m.suggerimento, m.fonte, false, o.per_pagina));
+      w.close("path");
+    }
+    for (const segno& s : v.segni) {
+      if (s.tipo == tipo_segno::rallentamento)
+        mark("path", {{"class", "ral"}, {"d", c.cammino(s.da, s.a)}}, s);
+    }
+    w.leaf("path", {{"id", "vista"}, {"class", "vista"}, {"d", ""}});
+  }
+
+  // The line up to the end of the route, then the run-off beyond it; each
+  // path lists the metres of its points for the page's script.
+  void line(int64_t from, int64_t to, const char* kind) const {
+    if (to <= from) return;
+    std::string metres = std::to_string(from);
+    for (auto i = std::upper_bound(c.tenuti.begin(), c.tenuti.end(), from);
+         i != c.tenuti.end() && *i < to; ++i) {
+      metres += ' ';
+      metres += std::to_string(*i);
+    }
+    metres += ' ';
+    metres += std::to_string(to);
+    w.leaf("path", {{"class", kind}, {"d", c.cammino(from, to)}, {"data-m", metres}});
+  }
+
+  // Kilometre ticks along the line, labelled every fifth or so.
+  void ticks() const {
+    const int64_t labels = passo_tondo(90 / c.p.scala);
+    int64_t m10 = labels;
+    while (m10 % 10 == 0) m10 /= 10;
+    const int64_t step = std::max<int64_t>(1, labels / (m10 == 2 ? 4 : 5));
+    for (int64_t m = step; m < c.ultimo; m += step) {
+      const punto_piano q = c.a(m), u = c.direzione(m);
+      const punto_piano n{-u.y, u.x};
+      std::string d = "M";
+      d += numero(q.x - 4 * n.x);
+      d += ' ';
+      d += numero(q.y - 4 * n.y);
+      d += 'L';
+      d += numero(q.x + 4 * n.x);
+      d += ' ';
+      d += numero(q.y + 4 * n.y);
+      w.leaf("path", {{"class", "tacca"}, {"d", std::move(d)}});
+      if (m % labels == 0) {
+        w.element("text",
+                  {{"class", "km"}, {"x", q.x + 12 * n.x}, {"y", q.y + 12 * n.y + 3}},
+                  testo_km(m, labels) + " km");
+      }
+    }
+  }
+
+  // Signals and findings, then the ends of the route.
+  void signs() const {
+    for (const segno& s : v.segni) {
+      const punto_piano q = c.a(s.da);
+      if (s.tipo == tipo_segno::segnale) {
+        mark("circle", {{"class", "sig"}, {"cx", q.x}, {"cy", q.y}, {"r", "1.8"}}, s);
+      } else if (s.tipo == tipo_segno::reperto) {
+        const char* kind = s.livello == severity::error     ? "rep"
+                           : s.livello == severity::warning ? "rep avviso-rep"
+                                                            : "rep nota-rep";
+        w.open("circle", {{"class", kind}, {"cx", q.x}, {"cy", q.y}, {"r", "7"}});
+        w.title(suggerimento(v, s.suggerimento, s.fonte, false, o.per_pagina));
+        w.close("circle");
+      }
+    }
+    for (int64_t m : {int64_t{0}, route_end}) {
+      const punto_piano q = c.a(m);
+      w.open("rect", {{"class", "capo"},
+                      {"x", q.x - 3},
+                      {"y", q.y - 3},
+                      {"width", "6"},
+                      {"height", "6"}});
+      w.title(m == 0 ? "Start of the route"
+                     : "End of the route, " + std::to_string(m) + " m");
+      w.close("rect");
+    }
+  }
+
+  // Stations, the more important first, each named in the first place
+  // beside it where the name clears the names and stations already placed;
+  // with none, the name stays in the tooltip. The names go over every
+  // station.
+  void stations() const {
+    std::vector<const segno*> stations;
+    for (const segno& s : v.segni) {
+      if (s.tipo == tipo_segno::stazione) stations.push_back(&s);
+    }
+    std::stable_sort(
+        stations.begin(), stations.end(),
+        [](const segno* a, const segno* b) { return a->priorita > b->priorita; });
+    std::vector<riquadro> taken;
+    for (const segno* s : stations) {
+      const punto_piano q = c.a(s->valore);
+      taken.push_back({q.x - 4, q.y - 4, q.x + 4, q.y + 4});
+    }
+    std::string names_markup;
+    svg_writer names(names_markup);
+    for (const segno* s : stations) {
+      const punto_piano q = c.a(s->valore);
+      mark("circle", {{"class", "staz"}, {"cx", q.x}, {"cy", q.y}, {"r", "3.5"}}, *s);
+      name(names, *s, q, taken);
+    }
+    w.markup(names_markup);
+  }
+
+  void name(svg_writer& names, const segno& s, const punto_piano& q,
+            std::vector<riquadro>& taken) const {
+    const double wide = larghezza_testo(s.etichetta, 11), h = 11;
+    struct place {
+      double dx, dy;
+      const char* anchor;
+      double sx;  // where the box starts, from x
+    } places[] = {{7, 4, "start", 0},           {-7, 4, "end", -wide},
+                  {0, -8, "middle", -wide / 2}, {0, 15, "middle", -wide / 2},
+                  {6, -6, "start", 0},          {-6, -6, "end", -wide},
+                  {6, 13, "start", 0},          {-6, 13, "end", -wide}};
+    for (const place& k : places) {
+      const double x = q.x + k.dx, y = q.y + k.dy;
+      const riquadro r{x + k.sx, y - h + 2, x + k.sx + wide, y + 2};
+      if (r.x0 < 2 || r.x1 > c.p.larghezza - 2 || r.y0 < 20 || r.y1 > c.p.altezza)
+        continue;
+      if (std::any_of(taken.begin(), taken.end(),
+                      [&](const riquadro& o) { return o.tocca(r); })) {
+        continue;
+      }
+      taken.push_back(r);
+      names.element("text",
+                    {{"class", "nome"}, {"x", x}, {"y", y}, {"text-anchor", k.anchor}},
+                    s.etichetta);
+      return;
+    }
+  }
+
+  // A scale bar of a round length near 100 units, and the legend.
+  void scale_and_legend() const {
+    const int64_t bar = passo_tondo(100 / c.p.scala);
+    const double lb = static_cast<double>(bar) * c.p.scala, yb = c.p.altezza - 12;
+    w.leaf("path", {{"class", "tacca"},
+                    {"d", "M12 " + numero(yb - 4) + "V" + numero(yb) + "H" +
+                              numero(12 + lb) + "V" + numero(yb - 4)}});
+    w.element("text", {{"class", "leg"}, {"x", 16 + lb}, {"y", yb}},
+              (bar >= 1000 ? testo_km(bar, bar) + " km" : std::to_string(bar) + " m") +
+                  " (same scale on both axes)");
+    const double yl = c.p.altezza + 12;
+    const auto label = [&](double x, const char* text) {
+      w.element("text", {{"class", "leg"}, {"x", x}, {"y", yl + 4}}, text);
+    };
+    w.open("g", {{"class", "legenda"}});
+    w.leaf("circle", {{"class", "staz"}, {"cx", "16"}, {"cy", yl}, {"r", "3.5"}});
+    label(24, "station");
+    w.leaf("circle", {{"class", "sig"}, {"cx", "86"}, {"cy", yl}, {"r", "2"}});
+    label(93, "signal");
+    w.leaf("path", {{"class", "ral"}, {"d", "M146 " + numero(yl) + "H166"}});
+    label(172, "slowdown");
+    w.leaf("path", {{"class", "monte"}, {"d", "M236 " + numero(yl) + "H256"}});
+    label(262, "mountain (tunnel)");
+    w.leaf("circle", {{"class", "rep"}, {"cx", "378"}, {"cy", yl}, {"r", "5"}});
+    label(388, "finding");
+    w.leaf("path", {{"class", "oltre"}, {"d", "M440 " + numero(yl) + "H460"}});
+    label(466, "past the end");
+    w.close("g");
+  }
+};
+
 }  // namespace
 
 disegno_pianta disegna_pianta(const vista_percorso& v, const tracciato_t& t,
@@ -123,191 +329,18 @@ disegno_pianta disegna_pianta(const vista_percorso& v, const tracciato_t& t,
   d.punti = ultimo + 1;
   d.punti_disegnati = static_cast<int32_t>(tenuti.size());
   const contesto c{t, ultimo, p, tenuti};
-  const double altezza = p.altezza + legenda;
 
-  std::string& out = d.svg;
-  out.reserve(1 << 15);
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"pianta\" viewBox=\"0 0 " +
-         numero(p.larghezza) + " " + numero(altezza) + "\" width=\"" +
-         numero(p.larghezza) + "\" height=\"" + numero(altezza) + "\">";
-  titolo(out, o.titolo);
-  out += "<style>";
-  out += stile;
-  out += "</style><rect class=\"fondo\" x=\"0\" y=\"0\" width=\"" + numero(p.larghezza) +
-         "\" height=\"" + numero(altezza) + "\"/>";
-  out += "<text x=\"8\" y=\"16\" font-weight=\"bold\">";
-  testo_xml(out, o.titolo);
-  out += "</text>";
-
-  // A mark's tooltip; on the report page, the profile's mark of the same
-  // kind and metres lends it its own.
-  const auto chiudi = [&](const segno& s, const char* tag) {
-    if (o.per_pagina) {
-      out += " data-m=\"" + std::to_string(s.da) + "\"/>";
-      return;
-    }
-    out += ">";
-    titolo(out, suggerimento(v, s.suggerimento, s.fonte, s.aggiunto, false));
-    out += "</";
-    out += tag;
-    out += ">";
-  };
-
-  // Mountains and slowdowns under the line.
-  for (const tratto_costante& m : v.montagne) {
-    out += "<path class=\"monte\" d=\"" + c.cammino(m.da, m.a) + "\">";
-    titolo(out, suggerimento(v, m.suggerimento, m.fonte, false, o.per_pagina));
-    out += "</path>";
-  }
-  for (const segno& s : v.segni) {
-    if (s.tipo != tipo_segno::rallentamento) continue;
-    out += "<path class=\"ral\" d=\"" + c.cammino(s.da, s.a) + "\"";
-    chiudi(s, "path");
-  }
-  out += "<path id=\"vista\" class=\"vista\" d=\"\"/>";
-
-  // The line up to the end of the route, then the run-off beyond it; each
-  // path lists the metres of its points for the page's script.
-  const int64_t fine_percorso = std::clamp<int64_t>(v.lunghezza, 0, ultimo);
-  const auto linea = [&](int64_t da, int64_t a, const char* classe) {
-    if (a <= da) return;
-    std::string metri = std::to_string(da);
-    for (auto i = std::upper_bound(tenuti.begin(), tenuti.end(), da);
-         i != tenuti.end() && *i < a; ++i) {
-      metri += ' ';
-      metri += std::to_string(*i);
-    }
-    metri += ' ';
-    metri += std::to_string(a);
-    out += "<path class=\"";
-    out += classe;
-    out += "\" d=\"";
-    out += c.cammino(da, a);
-    out += "\" data-m=\"";
-    out += metri;
-    out += "\"/>";
-  };
-  linea(0, fine_percorso, "linea");
-  linea(fine_percorso, ultimo, "oltre");
-
-  // Kilometre ticks along the line, labelled every fifth or so.
-  const int64_t etichette = passo_tondo(90 / p.scala);
-  const int64_t mantissa = etichette;
-  int64_t m10 = mantissa;
-  while (m10 % 10 == 0) m10 /= 10;
-  const int64_t tacche = std::max<int64_t>(1, etichette / (m10 == 2 ? 4 : 5));
-  for (int64_t m = tacche; m < ultimo; m += tacche) {
-    const punto_piano q = c.a(m), u = c.direzione(m);
-    const punto_piano n{-u.y, u.x};
-    out += "<path class=\"tacca\" d=\"M" + numero(q.x - 4 * n.x) + " " +
-           numero(q.y - 4 * n.y) + "L" + numero(q.x + 4 * n.x) + " " +
-           numero(q.y + 4 * n.y) + "\"/>";
-    if (m % etichette == 0) {
-      out += "<text class=\"km\" x=\"" + numero(q.x + 12 * n.x) + "\" y=\"" +
-             numero(q.y + 12 * n.y + 3) + "\">" + testo_km(m, etichette) + " km</text>";
-    }
-  }
-
-  // Signals, the ends of the route, stations, findings.
-  std::vector<riquadro> occupati;
-  std::vector<const segno*> stazioni;
-  for (const segno& s : v.segni) {
-    const punto_piano q = c.a(s.da);
-    switch (s.tipo) {
-      case tipo_segno::segnale:
-        out += "<circle class=\"sig\" cx=\"" + numero(q.x) + "\" cy=\"" + numero(q.y) +
-               "\" r=\"1.8\"";
-        chiudi(s, "circle");
-        break;
-      case tipo_segno::stazione:
-        stazioni.push_back(&s);
-        break;
-      case tipo_segno::reperto: {
-        const char* classe = s.livello == severity::error     ? "rep"
-                             : s.livello == severity::warning ? "rep avviso-rep"
-                                                              : "rep nota-rep";
-        out += "<circle class=\"" + std::string(classe) + "\" cx=\"" + numero(q.x) +
-               "\" cy=\"" + numero(q.y) + "\" r=\"7\">";
-        titolo(out, suggerimento(v, s.suggerimento, s.fonte, false, o.per_pagina));
-        out += "</circle>";
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  for (int64_t m : {int64_t{0}, fine_percorso}) {
-    const punto_piano q = c.a(m);
-    out += "<rect class=\"capo\" x=\"" + numero(q.x - 3) + "\" y=\"" + numero(q.y - 3) +
-           "\" width=\"6\" height=\"6\">";
-    titolo(out, m == 0 ? "Start of the route"
-                       : "End of the route, " + std::to_string(m) + " m");
-    out += "</rect>";
-  }
-  std::stable_sort(stazioni.begin(), stazioni.end(), [](const segno* a, const segno* b) {
-    return a->priorita > b->priorita;
-  });
-  for (const segno* s : stazioni) {
-    const punto_piano q = c.a(s->valore);
-    occupati.push_back({q.x - 4, q.y - 4, q.x + 4, q.y + 4});
-  }
-  std::string nomi;
-  for (const segno* s : stazioni) {
-    const punto_piano q = c.a(s->valore);
-    out += "<circle class=\"staz\" cx=\"" + numero(q.x) + "\" cy=\"" + numero(q.y) +
-           "\" r=\"3.5\"";
-    chiudi(*s, "circle");
-    // The first place beside the station where the name clears the names
-    // and stations already placed; none, and the name stays in the tooltip.
-    const double w = larghezza_testo(s->etichetta, 11), h = 11;
-    struct posto {
-      double dx, dy;
-      const char* ancora;
-      double sx;  // where the box starts, from x
-    } posti[] = {{7, 4, "start", 0},        {-7, 4, "end", -w},
-                 {0, -8, "middle", -w / 2}, {0, 15, "middle", -w / 2},
-                 {6, -6, "start", 0},       {-6, -6, "end", -w},
-                 {6, 13, "start", 0},       {-6, 13, "end", -w}};
-    for (const posto& k : posti) {
-      const double x = q.x + k.dx, y = q.y + k.dy;
-      const riquadro r{x + k.sx, y - h + 2, x + k.sx + w, y + 2};
-      if (r.x0 < 2 || r.x1 > p.larghezza - 2 || r.y0 < 20 || r.y1 > p.altezza) continue;
-      if (std::any_of(occupati.begin(), occupati.end(),
-                      [&](const riquadro& o) { return o.tocca(r); })) {
-        continue;
-      }
-      occupati.push_back(r);
-      nomi += "<text class=\"nome\" x=\"" + numero(x) + "\" y=\"" + numero(y) +
-              "\" text-anchor=\"" + k.ancora + "\">";
-      testo_xml(nomi, s->etichetta);
-      nomi += "</text>";
-      break;
-    }
-  }
-  out += nomi;
-
-  // A scale bar of a round length near 100 units, and the legend.
-  const int64_t barra = passo_tondo(100 / p.scala);
-  const double lb = static_cast<double>(barra) * p.scala, yb = p.altezza - 12;
-  out += "<path class=\"tacca\" d=\"M12 " + numero(yb - 4) + "V" + numero(yb) + "H" +
-         numero(12 + lb) + "V" + numero(yb - 4) + "\"/><text class=\"leg\" x=\"" +
-         numero(16 + lb) + "\" y=\"" + numero(yb) + "\">" +
-         (barra >= 1000 ? testo_km(barra, barra) + " km" : std::to_string(barra) + " m") +
-         " (same scale on both axes)</text>";
-  const double yl = p.altezza + 12;
-  out += "<g class=\"legenda\"><circle class=\"staz\" cx=\"16\" cy=\"" + numero(yl) +
-         "\" r=\"3.5\"/><text class=\"leg\" x=\"24\" y=\"" + numero(yl + 4) +
-         "\">station</text><circle class=\"sig\" cx=\"86\" cy=\"" + numero(yl) +
-         "\" r=\"2\"/><text class=\"leg\" x=\"93\" y=\"" + numero(yl + 4) +
-         "\">signal</text><path class=\"ral\" d=\"M146 " + numero(yl) +
-         "H166\"/><text class=\"leg\" x=\"172\" y=\"" + numero(yl + 4) +
-         "\">slowdown</text><path class=\"monte\" d=\"M236 " + numero(yl) +
-         "H256\"/><text class=\"leg\" x=\"262\" y=\"" + numero(yl + 4) +
-         "\">mountain (tunnel)</text><circle class=\"rep\" cx=\"378\" cy=\"" +
-         numero(yl) + "\" r=\"5\"/><text class=\"leg\" x=\"388\" y=\"" + numero(yl + 4) +
-         "\">finding</text><path class=\"oltre\" d=\"M440 " + numero(yl) +
-         "H460\"/><text class=\"leg\" x=\"466\" y=\"" + numero(yl + 4) +
-         "\">past the end</text></g>";
-  out += "</svg>";
+  d.svg.reserve(1 << 15);
+  svg_writer w(d.svg);
+  const plan_layers layers{w, v, c, o, std::clamp<int64_t>(v.lunghezza, 0, ultimo)};
+  layers.frame(p.altezza + legenda);
+  layers.stretches();
+  layers.line(0, layers.route_end, "linea");
+  layers.line(layers.route_end, ultimo, "oltre");
+  layers.ticks();
+  layers.signs();
+  layers.stations();
+  layers.scale_and_legend();
+  w.close("svg");
   return d;
 }
