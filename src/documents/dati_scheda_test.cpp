@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "documents/documents.h"
-#include "documents/written_document.h"
+#include "support/written_document.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "documents/documents.h"
-#include "documents/written_document.h"
 #include "support/temp_folder.h"
+#include "support/written_document.h"
 
 namespace {
 

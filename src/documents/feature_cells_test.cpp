@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "documents/documents.h"
-#include "documents/written_document.h"
 #include "base/rounding.h"
+#include "documents/documents.h"
+#include "support/written_document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/source_fixture.h"
+#include "support/source_fixture.h"
 #include "track/memorizza_percorso.h"
 #include "track/race_codes.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scenario/codici.h"
-#include "reader/source_fixture.h"
+#include "support/source_fixture.h"
 
 namespace {
 
@@ -303,7 +303,8 @@ TEST(LineSource, TokensHoldingAMinusArePassedOverTenTimesInTheHeader) {
       EXPECT_EQ(s.st.codice_errore, 0);
       EXPECT_EQ(s.st.numero_celle, ultima);
     } else {
-      EXPECT_EQ(s.st.codice_errore, codice::errore_lettura) << "the row was passed over: no track";
+      EXPECT_EQ(s.st.codice_errore, codice::errore_lettura)
+          << "the row was passed over: no track";
     }
   }
 }

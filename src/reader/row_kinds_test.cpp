@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/source_fixture.h"
+#include "support/source_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scenario/codici.h"
-#include "reader/source_fixture.h"
+#include "support/source_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "reader/row_kinds.h"
-#include "reader/source_fixture.h"
+#include "support/source_fixture.h"
 #include "track/memorizza_percorso.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/report/report_fixture.h"
+#include "support/report_fixture.h"
 #include "tool/report/thinning.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/report_fixture.h"
 #include "tool/report/markup.h"
-#include "tool/report/report_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tool/report/report_fixture.h"
+#include "support/report_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reader/source_fixture.h"
+#include "support/source_fixture.h"
 #include "tool/diagnostics/selection.h"
 #include "tool/report/route_view.h"
 #include "track/memorizza_percorso.h"

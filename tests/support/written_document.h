@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "scenario/naming.h"
-#include "documents/documents.h"
-#include "scenario/scenario_state.h"
 #include "base/status.h"
+#include "documents/documents.h"
+#include "scenario/naming.h"
+#include "scenario/scenario_state.h"
 #include "support/temp_folder.h"
 
 // Splits `bytes` into lines. Fails unless every line, the last one
