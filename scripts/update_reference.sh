@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the reference pages the tool generates from its own tables into the
-# source tree: docs/rows.md, docs/man/scenario.1, docs/man/scenario-documents.5.
-# The test ReferencePages.AreWhatTheToolGenerates fails until they are
+# source tree: docs/rows.md, docs/man/scenario.1, docs/man/scenario-documents.5,
+# and the table of the commands in README.md.
+# The ReferencePages tests fail until they are
 # current. Usage: scripts/update_reference.sh [BUILD_FOLDER] (default
 # build/release, built with the tests).
 set -euo pipefail
@@ -9,5 +10,5 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 cmake --build "$build" --target scenario_tests >/dev/null
 SCENARIO_WRITE_REFERENCE=1 "$build/scenario_tests" \
-  --gtest_filter=ReferencePages.AreWhatTheToolGenerates >/dev/null
-git status --short docs
+  --gtest_filter='ReferencePages.*' >/dev/null
+git status --short docs README.md

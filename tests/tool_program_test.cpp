@@ -183,6 +183,13 @@ TEST(ToolCommandLine, UsageErrorsAreOneLineAndStatus2) {
       {{"frobnicate"},
        "scenario: the following argument was not expected: frobnicate (see 'scenario "
        "--help')\n"},
+      // A word that names no command is an error whatever follows it.
+      {{"import", "--help"},
+       "scenario: the following argument was not expected: import (see 'scenario "
+       "--help')\n"},
+      {{"--color=never", "frobnicate", "--version"},
+       "scenario: the following argument was not expected: frobnicate (see 'scenario "
+       "--help')\n"},
       {{"build", "--bogus", "a.txt", "b.txt"},
        "scenario: the following argument was not expected: --bogus (see 'scenario build "
        "--help')\n"},

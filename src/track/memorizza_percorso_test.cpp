@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "track/race_codes.h"
-#include "reader/source_fixture.h"
 #include "run/errore.h"
 #include "scenario/codici.h"
 #include "scenario/naming.h"
 #include "scenario/scenario_state.h"
+#include "support/source_fixture.h"
 #include "support/temp_folder.h"
+#include "track/race_codes.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ struct build_fixture {
     sources.scenario(line_body, train_body, 3000);
   }
 
-  esito_build build(int32_t j = 1) { return memorizza_percorso(st, sources.da_leggere(), j); }
+  esito_build build(int32_t j = 1) {
+    return memorizza_percorso(st, sources.da_leggere(), j);
+  }
 };
 
 TEST(Build, StampsTheReservedPlacesAndWritesTheFiles) {
@@ -48,7 +50,8 @@ TEST(Build, StampsTheReservedPlacesAndWritesTheFiles) {
 
   // The reader was done with both source documents; the three binary files
   // stand.
-  EXPECT_EQ(f.sources.consumati, (std::set<documento>{documento::linea, documento::treno}));
+  EXPECT_EQ(f.sources.consumati,
+            (std::set<documento>{documento::linea, documento::treno}));
   EXPECT_EQ(f.dir.files(), (std::vector<std::string>{"Linea (prova)_Treno 7.dat",
                                                      "Linea (prova)_Treno 7.sim",
                                                      "Linea (prova)_linea.dat"}));
@@ -155,10 +158,10 @@ namespace {
 // the board it serves; the status pair keeps only the last.
 TEST(BuildFindings, EachCodePointWithoutRoomIsReported) {
   sorgenti s;
-  s.scenario({}, {"abbattimento, 2800, 75", "abbattimento, 2750, 75", "abbattimento, 2700, 75",
-                  "rallentamento, 3000, 60, 500, 0, 0, 0",
-                  "abbattimento, 5800, 75", "abbattimento, 5750, 75", "abbattimento, 5700, 75",
-                  "rallentamento, 6000, 60, 500, 0, 0, 0"});
+  s.scenario({}, {"abbattimento, 2800, 75", "abbattimento, 2750, 75",
+                  "abbattimento, 2700, 75", "rallentamento, 3000, 60, 500, 0, 0, 0",
+                  "abbattimento, 5800, 75", "abbattimento, 5750, 75",
+                  "abbattimento, 5700, 75", "rallentamento, 6000, 60, 500, 0, 0, 0"});
   ASSERT_EQ(memorizza_percorso(s.st, s.da_leggere(), 1).tipo, esito::fatto);
   std::vector<std::pair<int32_t, int>> senza_posto;  // cell, line of the board's row
   for (const reperto& r : s.reperti) {

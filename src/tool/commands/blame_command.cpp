@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "scenario/findings.h"
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
 #include "tool/cli/number_option.h"
 #include "tool/cli/reading.h"
+#include "tool/commands/command_list.h"
 #include "tool/diagnostics/line_table.h"
 #include "tool/inspect/blame_view.h"
 #include "tool/platform/encoding.h"
@@ -31,6 +31,8 @@ struct opzioni_blame {
   std::optional<int64_t> metri, cella, da, a;  // --at, --cell, --from, --to
   std::string formato = "text";
 };
+
+namespace {
 
 int comando_blame(const opzioni_blame& o) {
   const int modi = (o.metri ? 1 : 0) + (o.cella ? 1 : 0) + (o.da || o.a ? 1 : 0);
@@ -89,7 +91,7 @@ int comando_blame(const opzioni_blame& o) {
 
 }  // namespace
 
-esecuzione registra_blame(CLI::App& c, const opzioni_globali&) {
+command_run define_blame(CLI::App& c, const global_options&) {
   auto o = std::make_shared<opzioni_blame>();
   opzioni_lettura(c, o->lettura, false);
   c.add_option_function<int64_t>(
@@ -114,3 +116,9 @@ esecuzione registra_blame(CLI::App& c, const opzioni_globali&) {
       ->type_name("FORMAT");
   return [o] { return comando_blame(*o); };
 }
+
+}  // namespace
+
+const command blame_command{
+    "blame", "Show which source row set each field of a place on the track",
+    define_blame};

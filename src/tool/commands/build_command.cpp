@@ -9,10 +9,10 @@
 
 #include "scenario/naming.h"
 #include "scenario/scenario_state.h"
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
 #include "tool/cli/reading.h"
+#include "tool/commands/command_list.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/system.h"
 #include "tool/session/in_memory_build.h"
@@ -31,29 +31,6 @@ std::vector<planned_output> uscite(const scenario_state& st, const identificativ
     out.push_back({cosa, in_folder(st.cartella, file_name(id.linea, id.treno, k))});
   }
   return out;
-}
-
-}  // namespace
-
-esecuzione registra_build(CLI::App& c, const opzioni_globali& g) {
-  auto o = std::make_shared<opzioni_build>();
-  opzioni_lettura(c, *o, true);
-  c.add_option("-o,--output", o->cartella, "The folder to write into")->type_name("DIR");
-  c.add_flag("--force", o->forza,
-             "Write the binary files even when the documents hold errors");
-  return [o, &g] {
-    o->colore = g.colore;
-    return comando_build(*o, true);
-  };
-}
-
-esecuzione registra_check(CLI::App& c, const opzioni_globali& g) {
-  auto o = std::make_shared<opzioni_build>();
-  opzioni_lettura(c, *o, true);
-  return [o, &g] {
-    o->colore = g.colore;
-    return comando_build(*o, false);
-  };
 }
 
 int comando_build(const opzioni_build& o, bool scrivi) {
@@ -107,3 +84,34 @@ int comando_build(const opzioni_build& o, bool scrivi) {
       riepilogo_costruito(conta_costruito(c), static_cast<int>(uscite(st, c.id).size())));
   return uscita::ok;
 }
+
+command_run define_build(CLI::App& c, const global_options& g) {
+  auto o = std::make_shared<opzioni_build>();
+  opzioni_lettura(c, *o, true);
+  c.add_option("-o,--output", o->cartella, "The folder to write into")->type_name("DIR");
+  c.add_flag("--force", o->forza,
+             "Write the binary files even when the documents hold errors");
+  return [o, &g] {
+    o->colore = g.colour;
+    return comando_build(*o, true);
+  };
+}
+
+command_run define_check(CLI::App& c, const global_options& g) {
+  auto o = std::make_shared<opzioni_build>();
+  opzioni_lettura(c, *o, true);
+  return [o, &g] {
+    o->colore = g.colour;
+    return comando_build(*o, false);
+  };
+}
+
+}  // namespace
+
+const command build_command{
+    "build", "Read the two source documents and write the three binary files",
+    define_build};
+
+const command check_command{
+    "check", "Read the two source documents and report what is wrong; write nothing",
+    define_check};

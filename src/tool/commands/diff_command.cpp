@@ -7,11 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
+#include "tool/commands/command_list.h"
 #include "tool/inspect/binary_input.h"
 #include "tool/inspect/diff_view.h"
+
+namespace {
 
 namespace {
 
@@ -52,7 +54,7 @@ int comando_diff(const opzioni_diff& o) {
 
 }  // namespace
 
-esecuzione registra_diff(CLI::App& c, const opzioni_globali&) {
+command_run define_diff(CLI::App& c, const global_options&) {
   auto o = std::make_shared<opzioni_diff>();
   c.add_option("A", o->a, "The first file")->required()->type_name("");
   c.add_option("B", o->b, "The second file, of the same kind")->required()->type_name("");
@@ -68,3 +70,8 @@ esecuzione registra_diff(CLI::App& c, const opzioni_globali&) {
       "cannot be read or is damaged.");
   return [o] { return comando_diff(*o); };
 }
+
+}  // namespace
+
+const command diff_command{"diff", "Compare two binary files of one kind, field by field",
+                           define_diff};

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
 #include "tool/cli/number_option.h"
+#include "tool/commands/command_list.h"
 #include "tool/inspect/binary_input.h"
 #include "tool/inspect/dump_view.h"
+
+namespace {
 
 namespace {
 
@@ -43,7 +45,7 @@ int comando_dump(const opzioni_dump& o) {
 
 }  // namespace
 
-esecuzione registra_dump(CLI::App& c, const opzioni_globali&) {
+command_run define_dump(CLI::App& c, const global_options&) {
   auto o = std::make_shared<opzioni_dump>();
   c.add_option("FILE", o->file, "A track, scenario or line plan file")
       ->required()
@@ -70,3 +72,8 @@ esecuzione registra_dump(CLI::App& c, const opzioni_globali&) {
       "or is damaged.");
   return [o] { return comando_dump(*o); };
 }
+
+}  // namespace
+
+const command dump_command{"dump", "Show what a track, scenario or line plan file holds",
+                           define_dump};

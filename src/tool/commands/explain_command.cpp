@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
+#include "tool/commands/command_list.h"
 #include "tool/diagnostics/explanation.h"
+
+namespace {
 
 int comando_explain(const std::string& che) {
   if (che.empty()) return stampa(indice_spiegazioni(), uscita::ok);
@@ -21,7 +23,7 @@ int comando_explain(const std::string& che) {
                     " (see 'scenario explain')");
 }
 
-esecuzione registra_explain(CLI::App& c, const opzioni_globali&) {
+command_run define_explain(CLI::App& c, const global_options&) {
   auto che = std::make_shared<std::string>();
   c.add_option("WORD", *che,
                "A finding's name (signal-cell-taken), a status code (16), an error box's "
@@ -32,3 +34,11 @@ esecuzione registra_explain(CLI::App& c, const opzioni_globali&) {
       "error.");
   return [che] { return comando_explain(*che); };
 }
+
+}  // namespace
+
+const command explain_command{
+    "explain",
+    "Tell what a finding (by name or number), a row (by keyword) or a block "
+    "means",
+    define_explain};

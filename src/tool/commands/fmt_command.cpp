@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
+#include "tool/commands/command_list.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/output_check.h"
@@ -22,6 +22,12 @@
 #include "tool/session/source_pairs.h"
 
 namespace {
+
+// Its options.
+struct opzioni_fmt {
+  std::vector<std::string> file;  // the documents to format, as typed
+  bool verifica = false;          // --check: write nothing, tell what would change
+};
 
 // How many changed lines --check shows of each file.
 constexpr size_t lines_shown = 3;
@@ -130,8 +136,6 @@ int format_file(const std::string& path, bool check, std::string& shown) {
   return uscita::ok;
 }
 
-}  // namespace
-
 int comando_fmt(const opzioni_fmt& o) {
   int status = uscita::ok;
   for (const std::string& path : o.file) {
@@ -144,7 +148,7 @@ int comando_fmt(const opzioni_fmt& o) {
   return status;
 }
 
-esecuzione registra_fmt(CLI::App& c, const opzioni_globali&) {
+command_run define_fmt(CLI::App& c, const global_options&) {
   auto o = std::make_shared<opzioni_fmt>();
   c.add_option("FILE", o->file,
                "A line source (<line>_linea.txt) or a train source (<line>_<train>-.txt)")
@@ -164,3 +168,9 @@ esecuzione registra_fmt(CLI::App& c, const opzioni_globali&) {
       "file (every other file is still done).");
   return [o] { return comando_fmt(*o); };
 }
+
+}  // namespace
+
+const command fmt_command{
+    "fmt", "Line up the fields of the source documents' rows in columns, in place",
+    define_fmt};

@@ -2,13 +2,15 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
+#include "tool/commands/command_list.h"
 #include "tool/editor/language_server.h"
 #include "tool/platform/system.h"
 
-esecuzione registra_lsp(CLI::App& c, const opzioni_globali&) {
+namespace {
+
+command_run define_lsp(CLI::App& c, const global_options&) {
   c.footer(
       "Speaks the Language Server Protocol on stdin and stdout, for an editor to start: "
       "the findings of each open document and of the other of its pair as the author "
@@ -23,3 +25,11 @@ esecuzione registra_lsp(CLI::App& c, const opzioni_globali&) {
     return stato == 2 ? uscita::fallimento : stato;
   };
 }
+
+}  // namespace
+
+const command lsp_command{
+    "lsp",
+    "Check the documents as they are written: a language server for "
+    "editors, on stdin and stdout",
+    define_lsp};

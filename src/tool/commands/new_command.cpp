@@ -12,13 +12,23 @@
 #include "documents/documents.h"
 #include "scenario/naming.h"
 #include "scenario/scenario_state.h"
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
+#include "tool/commands/command_list.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/identifiers.h"
 
 namespace {
+
+// Its options.
+struct opzioni_new {
+  std::string cartella;
+  bool forza = false;                // replace existing files
+  bool vuoto = false;                // --blank: the blank pair instead of the built-in
+  bool elenco = false;               // --list: what new can write
+  std::optional<std::string> linea;  // --line, UTF-8
+  std::optional<std::string> treno;  // --train, UTF-8
+};
 
 // What new can write, for --list.
 constexpr const char* elenco =
@@ -34,8 +44,6 @@ constexpr const char* elenco =
     "--train\n"
     "(default Vardelia and Corvessa); 'scenario explain KEYWORD' tells what a row "
     "holds.\n";
-
-}  // namespace
 
 int comando_new(const opzioni_new& o) {
   if (o.elenco) return stampa(elenco, uscita::ok);
@@ -100,7 +108,7 @@ int comando_new(const opzioni_new& o) {
   return uscita::ok;
 }
 
-esecuzione registra_new(CLI::App& c, const opzioni_globali&) {
+command_run define_new(CLI::App& c, const global_options&) {
   auto o = std::make_shared<opzioni_new>();
   c.add_option("DIR", o->cartella, "The folder, created if missing")->type_name("");
   c.add_flag("--blank", o->vuoto,
@@ -119,3 +127,11 @@ esecuzione registra_new(CLI::App& c, const opzioni_globali&) {
       "or folder failure.");
   return [o] { return comando_new(*o); };
 }
+
+}  // namespace
+
+const command new_command{
+    "new",
+    "Write a scenario's five documents into a folder, as a starting point: "
+    "the built-in one, or a blank pair with one row of each kind",
+    define_new};

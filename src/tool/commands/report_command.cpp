@@ -9,15 +9,22 @@
 #include <string>
 
 #include "base/file_io.h"
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
 #include "tool/cli/reading.h"
+#include "tool/commands/command_list.h"
 #include "tool/platform/encoding.h"
 #include "tool/report/report_pages.h"
 #include "tool/session/in_memory_build.h"
 
 namespace {
+
+// Its options.
+struct opzioni_report {
+  opzioni_build lettura;  // the documents and identifiers, read as check reads them
+  std::string file;       // -o: the HTML file; "" for <line>_<train>.html here
+  bool svg = false;       // --svg: the two drawings as SVG files as well
+};
 
 // "out/r.html" -> "out/r": the SVG files are named after the page.
 std::string senza_estensione(const std::string& file) {
@@ -30,8 +37,6 @@ std::string senza_estensione(const std::string& file) {
   }
   return file;
 }
-
-}  // namespace
 
 int comando_report(const opzioni_report& o) {
   costruzione_in_memoria c;
@@ -92,7 +97,7 @@ int comando_report(const opzioni_report& o) {
   return c.errori() ? uscita::errori : uscita::ok;
 }
 
-esecuzione registra_report(CLI::App& c, const opzioni_globali& g) {
+command_run define_report(CLI::App& c, const global_options& g) {
   auto o = std::make_shared<opzioni_report>();
   opzioni_lettura(c, o->lettura, false);
   c.add_option(
@@ -104,7 +109,15 @@ esecuzione registra_report(CLI::App& c, const opzioni_globali& g) {
              "Write the plan and the profile as SVG files as well, named after the page "
              "(<page>_plan.svg, <page>_profile.svg)");
   return [o, &g] {
-    o->lettura.colore = g.colore;
+    o->lettura.colore = g.colour;
     return comando_report(*o);
   };
 }
+
+}  // namespace
+
+const command report_command{
+    "report",
+    "Read the two source documents and write a page with the plan and the "
+    "profile",
+    define_report};

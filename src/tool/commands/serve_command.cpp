@@ -2,15 +2,19 @@
 // into scenario_serve, the tool with the live page's server; `scenario`
 // itself hands the command over to that program (serve_handoff.cpp), so
 // that no other command loads the server's libraries.
+#include "tool/commands/serve_command.h"
+
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 
-#include "tool/cli/commands.h"
 #include "tool/cli/number_option.h"
 #include "tool/cli/reading.h"
+#include "tool/commands/command_list.h"
 
-esecuzione registra_serve(CLI::App& c, const opzioni_globali& g) {
+namespace {
+
+command_run define_serve(CLI::App& c, const global_options& g) {
   auto o = std::make_shared<opzioni_serve>();
   opzioni_lettura(c, o->lettura, false);
   c.add_option("--port", o->porta,
@@ -22,7 +26,15 @@ esecuzione registra_serve(CLI::App& c, const opzioni_globali& g) {
       "Exit status: 0 stopped, 2 a usage error, a document that cannot be read at the "
       "start, or a port that cannot be listened on.");
   return [o, &g] {
-    o->lettura.colore = g.colore;
+    o->lettura.colore = g.colour;
     return comando_serve(*o);
   };
 }
+
+}  // namespace
+
+const command serve_command{
+    "serve",
+    "Serve the report page on this machine and update it as the documents "
+    "are saved",
+    define_serve};

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "tool/cli/commands.h"
 #include "tool/cli/messages.h"
+#include "tool/commands/serve_command.h"
 #include "tool/platform/system.h"
 
 #ifdef SCENARIO_HAVE_SERVE

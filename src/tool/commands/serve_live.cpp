@@ -6,10 +6,10 @@
 // a termination request, and then ends with status 0.
 #include <string>
 
-#include "tool/cli/commands.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
 #include "tool/cli/reading.h"
+#include "tool/commands/serve_command.h"
 #include "tool/platform/watch.h"
 #include "tool/serve/live_server.h"
 #include "tool/serve/live_session.h"

@@ -8,7 +8,13 @@
 
 #include "format/records.h"
 #include "tool/inspect/binary_input.h"
-#include "tool/session/options.h"
+
+// What diff is asked to show (its command line).
+struct opzioni_diff {
+  std::string a, b;
+  std::string tipo;  // --kind, "" to tell it from the names
+  std::string formato = "text";
+};
 
 struct esito_diff {
   std::string testo;

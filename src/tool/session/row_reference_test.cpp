@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "documents/documents.h"
-#include "documents/written_document.h"
 #include "reader/keywords.h"
 #include "reader/row_kinds.h"
 #include "scenario/naming.h"
+#include "support/written_document.h"
 #include "tool/session/in_memory_build.h"
 
 namespace {
