@@ -6,6 +6,8 @@
 
 #include "tool/report/drawing_text.h"
 #include "tool/report/markup.h"
+#include "tool/report/profile_style.h"
+#include "tool/report/svg_writer.h"
 
 namespace profilo {
 
@@ -58,86 +60,11 @@ namespace {
 
 using namespace profilo;
 
-// The lanes of marks: which kind, its name, its top and height.
-struct corsia {
-  tipo_segno tipo;
-  const char* nome;
-  double alto;
-  double altezza;
-};
-constexpr corsia corsie[] = {
-    {tipo_segno::stazione, "Stations", 22, 38},
-    {tipo_segno::segnale, "Signals", 60, 16},
-    {tipo_segno::rallentamento, "Slowdowns", 76, 16},
-    {tipo_segno::abbattimento, "Code points", 92, 16},
-    {tipo_segno::indicatori, "Speed boards", 108, 16},
-    {tipo_segno::cartello, "Indicator signs", 124, 28},
-    {tipo_segno::reperto, "Findings", 152, 20},
-};
-
-const corsia& corsia_di(tipo_segno t) {
-  switch (t) {
-    case tipo_segno::fermata:
-      return corsie[0];
-    case tipo_segno::avviso:
-      return corsie[2];
-    default:
-      break;
-  }
-  for (const corsia& c : corsie) {
-    if (c.tipo == t) return c;
-  }
-  return corsie[6];
-}
-
 // The route's metres as drawn at the whole route's scale.
 struct scala {
   double k;  // SVG units per metre
   double x(int64_t m) const { return sinistra + static_cast<double>(m) * k; }
 };
-
-void titolo(std::string& out, const std::string& testo) {
-  if (testo.empty()) return;
-  out += "<title>";
-  testo_xml(out, testo);
-  out += "</title>";
-}
-
-// A mark drawn from the symbol `simbolo` at metre m.
-void usa(std::string& out, const scala& s, const char* simbolo, int64_t m, double y,
-         const std::string& suggerimento, const char* classe = nullptr) {
-  out += "<use href=\"#" + std::string(simbolo) + "\" x=\"" + numero(s.x(m)) + "\" y=\"" +
-         numero(y) + "\" data-m=\"" + std::to_string(m) + "\"";
-  if (classe != nullptr) out += " class=\"" + std::string(classe) + "\"";
-  out += ">";
-  titolo(out, suggerimento);
-  out += "</use>";
-}
-
-// A bar over da..a (at least 2 units wide, as the script keeps it).
-void barra(std::string& out, const scala& s, int64_t da, int64_t a, double y, double h,
-           const char* classe, const std::string& suggerimento) {
-  const double x = s.x(da), w = std::max(2.0, s.x(a) - x);
-  out += "<rect class=\"" + std::string(classe) + "\" x=\"" + numero(x) + "\" y=\"" +
-         numero(y) + "\" width=\"" + numero(w) + "\" height=\"" + numero(h) +
-         "\" data-m=\"" + std::to_string(da) + "\" data-a=\"" + std::to_string(a) + "\">";
-  titolo(out, suggerimento);
-  out += "</rect>";
-}
-
-// A label that shows only at the scales where it has room.
-// A label at the plot's edge is pushed inside it, so that it shows whole.
-void etichetta(std::string& out, const scala& s, const etichetta_posata& e, double y,
-               const char* classe, double px) {
-  const double w = larghezza_testo(e.testo, px) / 2;
-  const double x = std::clamp(s.x(e.metri), sinistra + w,
-                              std::max(sinistra + w, larghezza - destra - w));
-  out += "<text class=\"" + std::string(classe) + (e.scala_minima > s.k ? " h" : "") +
-         "\" x=\"" + numero(x) + "\" y=\"" + numero(y) + "\" data-m=\"" +
-         std::to_string(e.metri) + "\" data-k=\"" + numero(e.scala_minima, 7) + "\">";
-  testo_xml(out, e.testo);
-  out += "</text>";
-}
 
 // "0,60,12;600,-11,13;...;341000": each stretch's start, value and source
 // line (0 when not known), then the end of the last, for the script's
@@ -152,204 +79,212 @@ std::string serie(const std::vector<tratto_costante>& tt) {
   return out;
 }
 
-// Route ticks every `passo` metres and the grid lines through the charts.
-void asse(std::string& out, const vista_percorso& v, const scala& s) {
-  const int64_t passo = passo_tondo(70 / s.k);
-  out += "<g id=\"asse\">";
-  for (int64_t m = 0; m <= v.fine; m += passo) {
-    const std::string x = numero(s.x(m));
-    out += "<line class=\"griglia\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" +
-           numero(quota_alto) + "\" y2=\"" + numero(asse_alto + 6) + "\"/>";
-    out += "<text class=\"tacca\" x=\"" + x + "\" y=\"" + numero(asse_alto + 17) + "\">" +
-           testo_km(m, passo) + "</text>";
-  }
-  out += "</g>";
+// Appends each part in turn (a path's commands and numbers).
+template <typename... Part>
+void append(std::string& out, const Part&... parts) {
+  ((out += parts), ...);
 }
 
-// Gradient values in the band and speed values over their steps, where they
-// have room at the whole route's scale (the script redoes them on zoom).
-void valori(std::string& out, const vista_percorso& v, const scala& s,
-            const scale_verticali& sv) {
-  out += "<g id=\"valori\">";
-  for (const tratto_costante& t : v.pendenze) {
-    const std::string testo = numero(t.valore, 1);
-    if ((s.x(t.a) - s.x(t.da)) < larghezza_testo(testo, 9) + 4) continue;
-    out += "<text class=\"vp\" x=\"" + numero(s.x((t.da + t.a) / 2)) + "\" y=\"" +
-           numero(pendenza_alto + 12) + "\">" + testo + "</text>";
+// The drawing as it is laid, layer by layer, bottom up.
+struct profile_layers {
+  svg_writer& w;
+  const vista_percorso& v;
+  const opzioni_disegno& o;
+  scala s;
+  scale_verticali sv;
+
+  // A tooltip, when there is one.
+  void tooltip(const std::string& text) const {
+    if (!text.empty()) w.title(text);
   }
-  for (const tratto_costante& t : v.velocita) {
-    const std::string testo = numero(t.valore, 0);
-    if ((s.x(t.a) - s.x(t.da)) < larghezza_testo(testo, 9) + 4) continue;
-    out += "<text class=\"vv\" x=\"" + numero(s.x((t.da + t.a) / 2)) + "\" y=\"" +
-           numero(sv.y_velocita(t.valore) - 3) + "\">" + testo + "</text>";
+
+  // A mark drawn from the symbol `symbol` at metre m.
+  void use(const char* symbol, int64_t m, double y, const std::string& tip,
+           const char* kind = nullptr) const {
+    svg_attributes a = {
+        {"href", std::string("#") + symbol}, {"x", s.x(m)}, {"y", y}, {"data-m", m}};
+    if (kind != nullptr) a.emplace_back("class", kind);
+    w.open("use", a);
+    tooltip(tip);
+    w.close("use");
   }
-  out += "</g>";
-}
 
-const char* stile =
-    "#profilo{font-family:'DejaVu Sans',Verdana,sans-serif;font-size:11px}"
-    "#profilo .h{display:none}"
-    "#profilo .corsia{fill:#444}"
-    "#profilo .fondo{fill:#f7f7f4}"
-    "#profilo .riga{stroke:#e2e2dc}"
-    "#profilo .griglia{stroke:#e6e6e0}"
-    "#profilo .tacca,#profilo .km{text-anchor:middle;font-size:10px;fill:#333}"
-    "#profilo .km{font-size:9px;fill:#5d4037}"
-    "#profilo .scala{text-anchor:end;font-size:9px;fill:#666}"
-    "#profilo .dati path,#profilo .dati line{vector-effect:non-scaling-stroke}"
-    "#profilo .monte{fill:#d7ccc8;opacity:.7}"
-    "#profilo .terreno{fill:#e8f0e0}"
-    "#profilo .quota{fill:none;stroke:#33691e;stroke-width:1.5}"
-    "#profilo .sale{fill:#f4c7b8}#profilo .scende{fill:#c8e0f4}#profilo .piano{fill:#eee}"
-    "#profilo .vp{text-anchor:middle;font-size:9px;fill:#333}"
-    "#profilo .vv{text-anchor:middle;font-size:9px;fill:#0d47a1}"
-    "#profilo .linea{fill:none;stroke:#1565c0;stroke-width:1.5}"
-    "#profilo .ral{fill:none;stroke:#ef6c00;stroke-width:2.5}"
-    "#profilo .ader{fill:none;stroke:#6a1b9a;stroke-width:1.2}"
-    "#profilo .fine{stroke:#333;stroke-dasharray:4 3}"
-    "#profilo .staz{fill:#9e9e9e}#profilo "
-    ".nome{text-anchor:middle;font-size:10px;fill:#111}"
-    "#profilo .barra-ral{fill:#ef6c00}"
-    "#profilo .testo-car{text-anchor:middle;font-size:8px;fill:#00695c}"
-    "#profilo .rep-line{stroke:#c62828;stroke-width:1;stroke-dasharray:3 2}"
-    "#profilo .avviso-rep{fill:#f9a825}#profilo .nota-rep{fill:#0277bd}"
-    "#profilo .zero{fill:#fff;stroke:#6a1b9a}";
-
-// Symbols of the marks, each centred on (0, 0).
-const char* simboli =
-    "<defs>"
-    "<g id=\"p-fer\"><path d=\"M0-5V5M0-5h5l-1.5 2 1.5 2H0\" stroke=\"#000\" "
-    "fill=\"#000\"/></g>"
-    "<g id=\"p-sig\"><path d=\"M0 6V-1\" stroke=\"#333\"/><circle cy=\"-3\" r=\"3\" "
-    "fill=\"#c62828\" stroke=\"#333\" stroke-width=\".6\"/></g>"
-    "<g id=\"p-avv\"><path d=\"M0-5 5 4H-5Z\" fill=\"#fff\" stroke=\"#ef6c00\" "
-    "stroke-width=\"1.5\"/></g>"
-    "<g id=\"p-ab\"><path d=\"M0-4 4 0 0 4-4 0Z\" fill=\"#6a1b9a\"/></g>"
-    "<g id=\"p-ind\"><rect x=\"-3.5\" y=\"-4.5\" width=\"7\" height=\"9\" fill=\"#fff\" "
-    "stroke=\"#1565c0\" stroke-width=\"1.4\"/></g>"
-    "<g id=\"p-car\"><rect x=\"-4\" y=\"-3\" width=\"8\" height=\"6\" "
-    "fill=\"#00897b\"/></g>"
-    "<g id=\"p-rep\"><circle r=\"6\" fill=\"#c62828\"/><path d=\"M0-3.5V1M0 2.5V3.5\" "
-    "stroke=\"#fff\" stroke-width=\"1.6\"/></g>"
-    "<g id=\"p-km\"><path d=\"M0-4V3\" stroke=\"#5d4037\"/></g>"
-    "<g id=\"p-pas\"><path d=\"M0-5 5 0 0 5-5 0Z\" fill=\"#fff\" stroke=\"#5d4037\" "
-    "stroke-width=\"1.4\"/></g>"
-    "</defs>";
-
-}  // namespace
-
-std::string disegna_profilo(const vista_percorso& v, const opzioni_disegno& o) {
-  const int64_t fine = std::max<int64_t>(v.fine, 1);
-  const scala s{piano / static_cast<double>(fine)};
-  const scale_verticali sv = scale_di(v);
-  std::string out;
-  out.reserve(1 << 16);
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"profilo\" viewBox=\"0 0 " +
-         numero(larghezza) + " " + numero(altezza) + "\" width=\"" + numero(larghezza) +
-         "\" height=\"" + numero(altezza) + "\" data-fine=\"" + std::to_string(fine) +
-         "\" data-x0=\"" + numero(sinistra) + "\" data-w=\"" + numero(piano) +
-         "\" data-y-quota=\"" + numero(quota_alto) + "\" data-y-pendenza=\"" +
-         numero(pendenza_alto) + "\" data-y-velocita=\"" + numero(velocita_alto) +
-         "\" data-h-velocita=\"" + numero(velocita_altezza) + "\" data-y-asse=\"" +
-         numero(asse_alto) + "\"";
-  out += " data-km=\"";
-  for (const campata_km& c : v.progressive) {
-    out += std::to_string(c.da) + "," + std::to_string(c.a) + "," +
-           std::to_string(c.km_da) + "," + std::to_string(c.verso) + ";";
+  // A bar over from..to (at least 2 units wide, as the script keeps it).
+  void bar(int64_t from, int64_t to, double y, double h, const char* kind,
+           const std::string& tip) const {
+    const double x = s.x(from), wide = std::max(2.0, s.x(to) - x);
+    w.open("rect", {{"class", kind},
+                    {"x", x},
+                    {"y", y},
+                    {"width", wide},
+                    {"height", h},
+                    {"data-m", from},
+                    {"data-a", to}});
+    tooltip(tip);
+    w.close("rect");
   }
-  out += "\" data-pend=\"" + serie(v.pendenze) + "\" data-vel=\"" + serie(v.velocita) +
-         "\" data-ader=\"" + serie(v.aderenza) + "\" data-vmax=\"" +
-         numero(sv.velocita_massima) + "\" data-linea=\"" + testo_xml(v.nome_linea) +
-         "\" data-treno=\"" + testo_xml(v.nome_treno) + "\">";
-  titolo(out, o.titolo);
-  out += "<style>";
-  out += stile;
-  out += "</style>";
-  out += simboli;
-  out += "<clipPath id=\"ritaglio\"><rect x=\"" + numero(sinistra - 6) +
-         "\" y=\"0\" width=\"" + numero(piano + 12) + "\" height=\"" + numero(altezza) +
-         "\"/></clipPath>";
-  out += "<rect class=\"fondo\" x=\"0\" y=\"0\" width=\"" + numero(larghezza) +
-         "\" height=\"" + numero(altezza) + "\"/>";
-  out += "<text x=\"8\" y=\"14\" font-weight=\"bold\">";
-  testo_xml(out, o.titolo);
-  out += "</text>";
+
+  // A label that shows only at the scales where it has room. A label at the
+  // plot's edge is pushed inside it, so that it shows whole.
+  void label(const etichetta_posata& e, double y, const char* kind, double px) const {
+    const double half = larghezza_testo(e.testo, px) / 2;
+    const double x = std::clamp(s.x(e.metri), sinistra + half,
+                                std::max(sinistra + half, larghezza - destra - half));
+    w.element("text",
+              {{"class", std::string(kind) + (e.scala_minima > s.k ? " h" : "")},
+               {"x", x},
+               {"y", y},
+               {"data-m", e.metri},
+               {"data-k", numero(e.scala_minima, 7)}},
+              e.testo);
+  }
+
+  // The <svg> element with what the script reads, the title, the style
+  // sheet, the symbols, the background and the heading.
+  void frame() const {
+    std::string km;
+    for (const campata_km& c : v.progressive) {
+      km += std::to_string(c.da) + "," + std::to_string(c.a) + "," +
+            std::to_string(c.km_da) + "," + std::to_string(c.verso) + ";";
+    }
+    w.open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+                   {"id", "profilo"},
+                   {"viewBox", "0 0 " + numero(larghezza) + " " + numero(altezza)},
+                   {"width", larghezza},
+                   {"height", altezza},
+                   {"data-fine", std::max<int64_t>(v.fine, 1)},
+                   {"data-x0", sinistra},
+                   {"data-w", piano},
+                   {"data-y-quota", quota_alto},
+                   {"data-y-pendenza", pendenza_alto},
+                   {"data-y-velocita", velocita_alto},
+                   {"data-h-velocita", velocita_altezza},
+                   {"data-y-asse", asse_alto},
+                   {"data-km", km},
+                   {"data-pend", serie(v.pendenze)},
+                   {"data-vel", serie(v.velocita)},
+                   {"data-ader", serie(v.aderenza)},
+                   {"data-vmax", sv.velocita_massima},
+                   {"data-linea", v.nome_linea},
+                   {"data-treno", v.nome_treno}});
+    tooltip(o.titolo);
+    w.open("style", {});
+    w.markup(profile_style);
+    w.close("style");
+    w.markup(profile_symbols);
+    w.open("clipPath", {{"id", "ritaglio"}});
+    w.leaf("rect",
+           {{"x", sinistra - 6}, {"y", "0"}, {"width", piano + 12}, {"height", altezza}});
+    w.close("clipPath");
+    w.leaf("rect", {{"class", "fondo"},
+                    {"x", "0"},
+                    {"y", "0"},
+                    {"width", larghezza},
+                    {"height", altezza}});
+    w.element("text", {{"x", "8"}, {"y", "14"}, {"font-weight", "bold"}}, o.titolo);
+  }
+
+  // A horizontal grid line across the plot.
+  void grid_line(double y) const {
+    w.leaf("line", {{"class", "riga"},
+                    {"x1", sinistra},
+                    {"x2", larghezza - destra},
+                    {"y1", y},
+                    {"y2", y}});
+  }
 
   // Lane names, the charts' names and scales, the horizontal grid.
-  for (const corsia& c : corsie) {
-    out += "<text class=\"corsia\" x=\"8\" y=\"" + numero(c.alto + c.altezza / 2 + 4) +
-           "\">" + c.nome + "</text>";
-    out += "<line class=\"riga\" x1=\"" + numero(sinistra) + "\" x2=\"" +
-           numero(larghezza - destra) + "\" y1=\"" + numero(c.alto + c.altezza) +
-           "\" y2=\"" + numero(c.alto + c.altezza) + "\"/>";
-  }
-  const auto nome_grafico = [&](const char* nome, double y) {
-    out += "<text class=\"corsia\" x=\"8\" y=\"" + numero(y) + "\">" + nome + "</text>";
-  };
-  nome_grafico("Elevation (m)", quota_alto + 12);
-  nome_grafico("Gradient (\u2030)", pendenza_alto + 12);
-  nome_grafico("Speed (km/h)", velocita_alto + 12);
-  nome_grafico("Adhesion", aderenza_alto + 12);
-  nome_grafico("Route (km)", asse_alto + 17);
-  nome_grafico("Line km", asse_alto + 38);
-  const auto scala_y = [&](double y, const std::string& testo) {
-    out += "<line class=\"riga\" x1=\"" + numero(sinistra) + "\" x2=\"" +
-           numero(larghezza - destra) + "\" y1=\"" + numero(y) + "\" y2=\"" + numero(y) +
-           "\"/><text class=\"scala\" x=\"" + numero(sinistra - 4) + "\" y=\"" +
-           numero(y + 3) + "\">" + testo + "</text>";
-  };
-  if (!v.quota.empty()) {
-    double basso = v.quota.front().quota, alto = basso;
-    for (const punto_quota& p : v.quota) {
-      basso = std::min(basso, p.quota);
-      alto = std::max(alto, p.quota);
+  void lanes() const {
+    for (const corsia& c : corsie) {
+      w.element("text",
+                {{"class", "corsia"}, {"x", "8"}, {"y", c.alto + c.altezza / 2 + 4}},
+                c.nome);
+      grid_line(c.alto + c.altezza);
     }
-    scala_y(sv.y_quota(alto), numero(alto, 1));
-    if (alto != basso) scala_y(sv.y_quota(basso), numero(basso, 1));
-  }
-  for (double kmh = 0; kmh <= sv.velocita_massima; kmh += 50) {
-    scala_y(sv.y_velocita(kmh), numero(kmh, 0));
-  }
-  scala_y(sv.y_aderenza(sv.aderenza_alta), numero(sv.aderenza_alta, 0));
-  scala_y(sv.y_aderenza(sv.aderenza_bassa), numero(sv.aderenza_bassa, 0));
-
-  out += "<g clip-path=\"url(#ritaglio)\">";
-  asse(out, v, s);
-
-  // The data, x in metres.
-  out += "<g class=\"dati\" id=\"dati\" transform=\"matrix(" + numero(s.k, 9) +
-         " 0 0 1 " + numero(sinistra) + " 0)\">";
-  for (const tratto_costante& t : v.montagne) {
-    out += "<rect class=\"monte\" x=\"" + std::to_string(t.da) + "\" width=\"" +
-           std::to_string(std::max<int64_t>(t.a - t.da, 1)) + "\" y=\"" +
-           numero(quota_alto) + "\" height=\"" +
-           numero(pendenza_alto + pendenza_altezza - quota_alto) + "\">";
-    titolo(out, suggerimento(v, t.suggerimento, t.fonte, false, o.per_pagina));
-    out += "</rect>";
-  }
-  if (v.quota.size() > 1) {
-    std::string linea;
-    for (size_t i = 0; i < v.quota.size(); ++i) {
-      linea += (i == 0 ? "M" : "L") + std::to_string(v.quota[i].metri) + " " +
-               numero(sv.y_quota(v.quota[i].quota));
+    const auto chart = [&](const char* name, double y) {
+      w.element("text", {{"class", "corsia"}, {"x", "8"}, {"y", y}}, name);
+    };
+    chart("Elevation (m)", quota_alto + 12);
+    chart("Gradient (\u2030)", pendenza_alto + 12);
+    chart("Speed (km/h)", velocita_alto + 12);
+    chart("Adhesion", aderenza_alto + 12);
+    chart("Route (km)", asse_alto + 17);
+    chart("Line km", asse_alto + 38);
+    const auto scale = [&](double y, const std::string& text) {
+      grid_line(y);
+      w.element("text", {{"class", "scala"}, {"x", sinistra - 4}, {"y", y + 3}}, text);
+    };
+    if (!v.quota.empty()) {
+      double low = v.quota.front().quota, high = low;
+      for (const punto_quota& p : v.quota) {
+        low = std::min(low, p.quota);
+        high = std::max(high, p.quota);
+      }
+      scale(sv.y_quota(high), numero(high, 1));
+      if (high != low) scale(sv.y_quota(low), numero(low, 1));
     }
-    out += "<path class=\"terreno\" d=\"" + linea + "V" +
-           numero(quota_alto + quota_altezza) + "H0Z\"/>";
-    out += "<path class=\"quota\" id=\"quota\" d=\"" + linea + "\"/>";
+    for (double kmh = 0; kmh <= sv.velocita_massima; kmh += 50) {
+      scale(sv.y_velocita(kmh), numero(kmh, 0));
+    }
+    scale(sv.y_aderenza(sv.aderenza_alta), numero(sv.aderenza_alta, 0));
+    scale(sv.y_aderenza(sv.aderenza_bassa), numero(sv.aderenza_bassa, 0));
   }
-  // The gradient band, one path per sense.
-  std::string sale, scende, piatto;
-  for (const tratto_costante& t : v.pendenze) {
-    std::string& d = t.valore > 0 ? sale : t.valore < 0 ? scende : piatto;
-    d += "M" + std::to_string(t.da) + " " + numero(pendenza_alto) + "H" +
-         std::to_string(t.a) + "V" + numero(pendenza_alto + pendenza_altezza) + "H" +
-         std::to_string(t.da) + "Z";
+
+  // Route ticks every `step` metres and the grid lines through the charts.
+  void axis() const {
+    const int64_t step = passo_tondo(70 / s.k);
+    w.open("g", {{"id", "asse"}});
+    for (int64_t m = 0; m <= v.fine; m += step) {
+      const double x = s.x(m);
+      w.leaf("line", {{"class", "griglia"},
+                      {"x1", x},
+                      {"x2", x},
+                      {"y1", quota_alto},
+                      {"y2", asse_alto + 6}});
+      w.element("text", {{"class", "tacca"}, {"x", x}, {"y", asse_alto + 17}},
+                testo_km(m, step));
+    }
+    w.close("g");
   }
-  out += "<path class=\"sale\" d=\"" + sale + "\"/><path class=\"scende\" d=\"" + scende +
-         "\"/><path class=\"piano\" d=\"" + piatto + "\"/>";
-  // The speed limit as a step line, the slowdowns' lower limits over it.
-  const auto gradini = [&](const std::vector<tratto_costante>& tt, auto y,
-                           const char* classe, const char* id) {
+
+  // Mountains shaded, the elevation and the ground under it, the gradient
+  // band (one path per sense).
+  void terrain() const {
+    for (const tratto_costante& t : v.montagne) {
+      w.open("rect", {{"class", "monte"},
+                      {"x", t.da},
+                      {"width", std::max<int64_t>(t.a - t.da, 1)},
+                      {"y", quota_alto},
+                      {"height", pendenza_alto + pendenza_altezza - quota_alto}});
+      tooltip(suggerimento(v, t.suggerimento, t.fonte, false, o.per_pagina));
+      w.close("rect");
+    }
+    if (v.quota.size() > 1) {
+      std::string line;
+      for (size_t i = 0; i < v.quota.size(); ++i) {
+        append(line, i == 0 ? "M" : "L", std::to_string(v.quota[i].metri), " ",
+               numero(sv.y_quota(v.quota[i].quota)));
+      }
+      w.leaf("path", {{"class", "terreno"},
+                      {"d", line + "V" + numero(quota_alto + quota_altezza) + "H0Z"}});
+      w.leaf("path", {{"class", "quota"}, {"id", "quota"}, {"d", line}});
+    }
+    std::string up, down, flat;
+    for (const tratto_costante& t : v.pendenze) {
+      std::string& d = t.valore > 0 ? up : t.valore < 0 ? down : flat;
+      append(d, "M", std::to_string(t.da), " ", numero(pendenza_alto), "H",
+             std::to_string(t.a), "V", numero(pendenza_alto + pendenza_altezza), "H",
+             std::to_string(t.da), "Z");
+    }
+    w.leaf("path", {{"class", "sale"}, {"d", up}});
+    w.leaf("path", {{"class", "scende"}, {"d", down}});
+    w.leaf("path", {{"class", "piano"}, {"d", flat}});
+  }
+
+  // A series as a step line.
+  template <typename Y>
+  void steps(const std::vector<tratto_costante>& tt, Y y, const char* kind,
+             const char* id) const {
     if (tt.empty()) return;
     std::string d;
     for (const tratto_costante& t : tt) {
@@ -364,100 +299,175 @@ std::string disegna_profilo(const vista_percorso& v, const opzioni_disegno& o) {
       d += 'H';
       d += std::to_string(t.a);
     }
-    out +=
-        "<path class=\"" + std::string(classe) + "\" id=\"" + id + "\" d=\"" + d + "\"/>";
+    w.leaf("path", {{"class", kind}, {"id", id}, {"d", d}});
+  }
+
+  // The speed limit as a step line, the slowdowns' lower limits over it,
+  // the adhesion, and the end of the route.
+  void series() const {
+    steps(
+        v.velocita, [&](double kmh) { return sv.y_velocita(kmh); }, "linea", "velocita");
+    std::string slowdowns;
+    for (const segno& g : v.segni) {
+      if (g.tipo != tipo_segno::rallentamento) continue;
+      append(slowdowns, "M", std::to_string(g.da), " ", numero(sv.y_velocita(g.valore)),
+             "H", std::to_string(std::max(g.a, g.da + 50)));
+    }
+    w.leaf("path", {{"class", "ral"}, {"id", "rallentamenti"}, {"d", slowdowns}});
+    steps(
+        v.aderenza, [&](double a) { return sv.y_aderenza(a); }, "ader", "aderenza");
+    if (v.lunghezza > 0 && v.lunghezza <= v.fine) {
+      w.leaf("line", {{"class", "fine"},
+                      {"x1", v.lunghezza},
+                      {"x2", v.lunghezza},
+                      {"y1", corsie[0].alto},
+                      {"y2", asse_alto}});
+    }
+  }
+
+  // Gradient values in the band and speed values over their steps, where
+  // they have room at the whole route's scale (the script redoes them on
+  // zoom).
+  void values() const {
+    w.open("g", {{"id", "valori"}});
+    for (const tratto_costante& t : v.pendenze) {
+      const std::string text = numero(t.valore, 1);
+      if ((s.x(t.a) - s.x(t.da)) < larghezza_testo(text, 9) + 4) continue;
+      w.element(
+          "text",
+          {{"class", "vp"}, {"x", s.x((t.da + t.a) / 2)}, {"y", pendenza_alto + 12}},
+          text);
+    }
+    for (const tratto_costante& t : v.velocita) {
+      const std::string text = numero(t.valore, 0);
+      if ((s.x(t.a) - s.x(t.da)) < larghezza_testo(text, 9) + 4) continue;
+      w.element("text",
+                {{"class", "vv"},
+                 {"x", s.x((t.da + t.a) / 2)},
+                 {"y", sv.y_velocita(t.valore) - 3}},
+                text);
+    }
+    w.close("g");
+  }
+
+  struct labels {
+    std::vector<etichetta_da_posare> names, signs, posts;
   };
-  gradini(
-      v.velocita, [&](double kmh) { return sv.y_velocita(kmh); }, "linea", "velocita");
-  std::string rallentamenti;
-  for (const segno& g : v.segni) {
-    if (g.tipo != tipo_segno::rallentamento) continue;
-    rallentamenti += "M" + std::to_string(g.da) + " " + numero(sv.y_velocita(g.valore)) +
-                     "H" + std::to_string(std::max(g.a, g.da + 50));
-  }
-  out += "<path class=\"ral\" id=\"rallentamenti\" d=\"" + rallentamenti + "\"/>";
-  gradini(
-      v.aderenza, [&](double a) { return sv.y_aderenza(a); }, "ader", "aderenza");
-  if (v.lunghezza > 0 && v.lunghezza <= v.fine) {
-    out += "<line class=\"fine\" x1=\"" + std::to_string(v.lunghezza) + "\" x2=\"" +
-           std::to_string(v.lunghezza) + "\" y1=\"" + numero(corsie[0].alto) +
-           "\" y2=\"" + numero(asse_alto) + "\"/>";
-  }
-  out += "</g>";
 
-  valori(out, v, s, sv);
-
-  // The marks, each at its metres.
-  out += "<g id=\"segni\">";
-  std::vector<etichetta_da_posare> nomi, cartelli, cippi;
-  for (const segno& g : v.segni) {
+  // One mark in its lane; the labels it brings are laid afterwards.
+  void mark(const segno& g, labels& l) const {
     const corsia& c = corsia_di(g.tipo);
     const double y = c.alto + c.altezza / 2;
     const std::string tip =
         suggerimento(v, g.suggerimento, g.fonte, g.aggiunto, o.per_pagina);
     switch (g.tipo) {
       case tipo_segno::stazione:
-        barra(out, s, g.da, g.a, c.alto + 16, 6, "staz", tip);
-        nomi.push_back({g.valore, g.etichetta, g.priorita});
+        bar(g.da, g.a, c.alto + 16, 6, "staz", tip);
+        l.names.push_back({g.valore, g.etichetta, g.priorita});
         break;
       case tipo_segno::fermata:
-        usa(out, s, "p-fer", g.da, c.alto + 31, tip);
+        use("p-fer", g.da, c.alto + 31, tip);
         break;
       case tipo_segno::segnale:
-        usa(out, s, "p-sig", g.da, y, tip);
+        use("p-sig", g.da, y, tip);
         break;
       case tipo_segno::rallentamento:
-        barra(out, s, g.da, g.a, y - 3, 6, "barra-ral", tip);
+        bar(g.da, g.a, y - 3, 6, "barra-ral", tip);
         break;
       case tipo_segno::avviso:
-        usa(out, s, "p-avv", g.da, y, tip);
+        use("p-avv", g.da, y, tip);
         break;
       case tipo_segno::abbattimento:
-        usa(out, s, "p-ab", g.da, y, tip, g.valore == 0 ? "zero" : nullptr);
+        use("p-ab", g.da, y, tip, g.valore == 0 ? "zero" : nullptr);
         break;
       case tipo_segno::indicatori:
-        usa(out, s, "p-ind", g.da, y, tip);
+        use("p-ind", g.da, y, tip);
         break;
       case tipo_segno::cartello:
-        usa(out, s, "p-car", g.da, c.alto + 7, tip);
-        cartelli.push_back({g.da, g.etichetta, 0});
+        use("p-car", g.da, c.alto + 7, tip);
+        l.signs.push_back({g.da, g.etichetta, 0});
         break;
-      case tipo_segno::reperto: {
-        const char* classe = g.livello == severity::error     ? nullptr
-                             : g.livello == severity::warning ? "avviso-rep"
-                                                              : "nota-rep";
-        const std::string x = numero(s.x(g.da));
-        out += "<line class=\"rep-line\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" +
-               numero(c.alto + c.altezza) + "\" y2=\"" + numero(asse_alto) +
-               "\" data-m=\"" + std::to_string(g.da) + "\"/>";
-        usa(out, s, "p-rep", g.da, y, tip, classe);
+      case tipo_segno::reperto:
+        finding(g, c, y, tip);
         break;
-      }
       case tipo_segno::cippo:
-        usa(out, s, "p-km", g.da, asse_alto + 28, tip);
-        cippi.push_back({g.da, g.etichetta, g.priorita});
+        use("p-km", g.da, asse_alto + 28, tip);
+        l.posts.push_back({g.da, g.etichetta, g.priorita});
         break;
       case tipo_segno::passaggio:
-        usa(out, s, "p-pas", g.da, asse_alto + 28, tip);
-        cippi.push_back({g.da, g.etichetta, 1000});
+        use("p-pas", g.da, asse_alto + 28, tip);
+        l.posts.push_back({g.da, g.etichetta, 1000});
         break;
     }
   }
-  for (const etichetta_posata& e : posa_etichette(nomi, 10, 6)) {
-    etichetta(out, s, e, corsie[0].alto + 11, "nome", 10);
+
+  // A finding: its mark in its lane and a line down to the axis.
+  void finding(const segno& g, const corsia& c, double y, const std::string& tip) const {
+    const char* kind = g.livello == severity::error     ? nullptr
+                       : g.livello == severity::warning ? "avviso-rep"
+                                                        : "nota-rep";
+    const double x = s.x(g.da);
+    w.leaf("line", {{"class", "rep-line"},
+                    {"x1", x},
+                    {"x2", x},
+                    {"y1", c.alto + c.altezza},
+                    {"y2", asse_alto},
+                    {"data-m", g.da}});
+    use("p-rep", g.da, y, tip, kind);
   }
-  for (const etichetta_posata& e : posa_etichette(cartelli, 8, 4)) {
-    etichetta(out, s, e, corsie[5].alto + 24, "testo-car", 8);
+
+  // The marks, each at its metres, then their labels.
+  void marks() const {
+    w.open("g", {{"id", "segni"}});
+    labels l;
+    for (const segno& g : v.segni) mark(g, l);
+    for (const etichetta_posata& e : posa_etichette(l.names, 10, 6))
+      label(e, corsie[0].alto + 11, "nome", 10);
+    for (const etichetta_posata& e : posa_etichette(l.signs, 8, 4))
+      label(e, corsie[5].alto + 24, "testo-car", 8);
+    for (const etichetta_posata& e : posa_etichette(l.posts, 9, 6))
+      label(e, asse_alto + 40, "km", 9);
+    w.close("g");
   }
-  for (const etichetta_posata& e : posa_etichette(cippi, 9, 6)) {
-    etichetta(out, s, e, asse_alto + 40, "km", 9);
-  }
-  out += "</g></g>";
 
   // The cursor's hairline, moved by the script.
-  out += "<line id=\"cursore\" class=\"h\" x1=\"0\" x2=\"0\" y1=\"" +
-         numero(corsie[0].alto) + "\" y2=\"" + numero(asse_alto + 44) +
-         "\" stroke=\"#000\" stroke-width=\".6\"/>";
-  out += "</svg>";
+  void cursor() const {
+    w.leaf("line", {{"id", "cursore"},
+                    {"class", "h"},
+                    {"x1", "0"},
+                    {"x2", "0"},
+                    {"y1", corsie[0].alto},
+                    {"y2", asse_alto + 44},
+                    {"stroke", "#000"},
+                    {"stroke-width", ".6"}});
+  }
+};
+
+}  // namespace
+
+std::string disegna_profilo(const vista_percorso& v, const opzioni_disegno& o) {
+  const int64_t fine = std::max<int64_t>(v.fine, 1);
+  std::string out;
+  out.reserve(1 << 16);
+  svg_writer w(out);
+  const scala s{piano / static_cast<double>(fine)};
+  const profile_layers layers{w, v, o, s, scale_di(v)};
+  layers.frame();
+  layers.lanes();
+  w.open("g", {{"clip-path", "url(#ritaglio)"}});
+  layers.axis();
+  // The data, x in metres.
+  w.open("g", {{"class", "dati"},
+               {"id", "dati"},
+               {"transform",
+                "matrix(" + numero(s.k, 9) + " 0 0 1 " + numero(sinistra) + " 0)"}});
+  layers.terrain();
+  layers.series();
+  w.close("g");
+  layers.values();
+  layers.marks();
+  w.close("g");
+  layers.cursor();
+  w.close("svg");
   return out;
 }
