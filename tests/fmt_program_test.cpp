@@ -1,12 +1,21 @@
 // Whole-program tests of `scenario fmt`: the built tool run on a folder of
 // documents, its output, status and the files it leaves compared.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/stopping_run.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -145,6 +154,120 @@ TEST_F(FmtProgram, UsageAndFileFailuresAreOneLineAndStatus2) {
     EXPECT_EQ(r.stato, 2) << c.args.back();
     EXPECT_NE(r.err.find(c.err_starts), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// An edit saved while fmt formats, planted through the preloaded library
+// once its temporary file is made: each kind of change is seen just before
+// the rename, the edit kept and the file refused.
+TEST_F(FmtProgram, AnEditSavedWhileItFormatsIsNeverLost) {
+  const std::string path = folder_.file(line_name);
+  const auto same_time = [&](const std::function<void()>& edit) {
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    edit();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } edits[] = {
+      {"appended", [&] { write_bytes(path, line_ + "; added\r\n"); }},
+      {"one byte, same size and time",
+       [&] {
+         same_time([&] {
+           std::string edited = line_;
+           edited[edited.find("334000")] = '4';
+           FILE* f = std::fopen(path.c_str(), "r+b");
+           std::fwrite(edited.data(), 1, edited.size(), f);
+           std::fclose(f);
+         });
+       }},
+      {"another file renamed in its place",
+       [&] {
+         write_bytes(folder_.file("saved.tmp"), line_ + "; saved\r\n");
+         fs::rename(utf8_path(folder_.file("saved.tmp")), utf8_path(path));
+       }},
+  };
+  const std::vector<std::string> files = folder_.files();
+  for (const auto& e : edits) {
+    write_bytes(path, line_);
+    stopping_run run(folder_.path(), {"fmt", line_name}, "mkostemp",
+                     folder_.path() + ".err");
+    ASSERT_TRUE(run.stopped()) << e.name << ": no temporary file was made";
+    e.plant();
+    const std::string planted = read_bytes(path);
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << e.name;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << e.name;
+    const std::string err = read_bytes(folder_.path() + ".err");
+    EXPECT_NE(err.find("scenario: cannot format 'Vardelia_linea.txt': "),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("; it is left as it is, format it again\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(read_bytes(path), planted) << e.name << ": the edit was lost";
+    EXPECT_EQ(folder_.files(), files) << e.name << ": no temporary file is left";
+  }
+  // Nothing planted: the same run formats.
+  write_bytes(path, line_);
+  stopping_run run(folder_.path(), {"fmt", line_name}, "mkostemp",
+                   folder_.path() + ".err");
+  ASSERT_TRUE(run.stopped());
+  EXPECT_EQ(run.finish(), 0);
+  EXPECT_NE(read_bytes(path), line_);
+  std::remove((folder_.path() + ".err").c_str());
+}
+
+TEST_F(FmtProgram, KeepsModeOwnerAndGroupAndRefusesAReadOnlyFileUnlessTold) {
+  const std::string path = folder_.file(line_name);
+  ::chmod(path.c_str(), 0444);
+  esito_tool r = esegui(folder_.path(), {"fmt", line_name});
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_EQ(r.err,
+            "scenario: cannot format 'Vardelia_linea.txt': 'Vardelia_linea.txt' is "
+            "read-only; --allow-read-only formats it all the same\n");
+  EXPECT_EQ(read_bytes(path), line_);
+
+  // Given away to another owner and group where we may (as root).
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    EXPECT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+  }
+  struct stat before {};
+  ::stat(path.c_str(), &before);
+  r = esegui(folder_.path(), {"fmt", "--allow-read-only", line_name});
+  EXPECT_EQ(r.stato, 0) << r.err;
+  EXPECT_NE(read_bytes(path), line_);
+  struct stat after {};
+  ::stat(path.c_str(), &after);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written over";
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// Every signal that ends the program by default, sent while the formatted
+// file waits under its temporary name: it ends by that signal and leaves no
+// temporary file and the document as it was.
+TEST_F(FmtProgram, ASignalThatEndsItLeavesNoTemporaryFile) {
+  // No core file from SIGQUIT among the folder's files.
+  rlimit core{};
+  ::getrlimit(RLIMIT_CORE, &core);
+  core.rlim_cur = 0;
+  ::setrlimit(RLIMIT_CORE, &core);
+  const std::vector<std::string> files = folder_.files();
+  for (int signal_number :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+    stopping_run run(folder_.path(), {"fmt", line_name}, "rename", "/dev/null");
+    ASSERT_TRUE(run.stopped()) << signal_number;
+    EXPECT_EQ(folder_.files().size(), files.size() + 1) << "its temporary in place";
+    const int status = run.finish(signal_number);
+    ASSERT_TRUE(WIFSIGNALED(status)) << signal_number;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(folder_.files(), files) << "signal " << signal_number;
+    EXPECT_EQ(read_bytes(folder_.file(line_name)), line_);
   }
 }
 

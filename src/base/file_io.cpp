@@ -8,12 +8,26 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 namespace {
+
+// The signals whose default action ends the process, after which a
+// temporary file would be left behind. SIGKILL and SIGSTOP cannot be
+// caught; the faults (SIGSEGV, SIGBUS, ...) are not a moment to act in.
+constexpr int ending_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
+
+sigset_t ending_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : ending_signals) sigaddset(&set, signal_number);
+  return set;
+}
 
 // The temporary files being written, for the interrupt handler: a fixed
 // table it can read without allocating or locking. A slot's name is written
@@ -45,12 +59,16 @@ void unregister_temporary(int slot) {
   if (slot >= 0) temporary_slots[slot].state.store(free_slot);
 }
 
-extern "C" void remove_temporaries_and_stop(int signal_number) {
-  // Only what is safe in a signal handler: unlink, then the interrupt's own
-  // way of ending the process.
+void unlink_temporaries() {
   for (temporary_slot& t : temporary_slots) {
     if (t.state.load() == ready) ::unlink(t.name);
   }
+}
+
+extern "C" void remove_temporaries_and_stop(int signal_number) {
+  // Only what is safe in a signal handler: unlink, then the interrupt's own
+  // way of ending the process.
+  unlink_temporaries();
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
@@ -65,12 +83,16 @@ mode_t new_file_mode() {
   return mode;
 }
 
+bool stopped(const read_limits& limits) {
+  return limits.stop != nullptr && limits.stop->load();
+}
+
 // On a pipe opened without waiting: true once it has a writer (its first
 // byte, if it sent one, put in `first`) or had one that closed; false when
-// none comes within two seconds.
-bool writer_comes(int fd, std::string& first) {
+// none comes within two seconds or the reading is stopped.
+bool writer_comes(int fd, std::string& first, const read_limits& limits) {
   bool hung_up = false;
-  for (int waited = 0; waited <= 2000; waited += 50) {
+  for (int waited = 0; waited <= 2000 && !stopped(limits); waited += 50) {
     char byte;
     const ssize_t n = ::read(fd, &byte, 1);
     if (n == 1) {
@@ -92,13 +114,36 @@ file_id id_of(const struct stat& st) {
 
 std::string mebibytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+// Waits for a pipe read without waiting to have data: true when it may,
+// false when it stayed silent longer than the limit or the reading was
+// stopped.
+bool pipe_has_data(int fd, const read_limits& limits) {
+  using clock = std::chrono::steady_clock;
+  const auto start = clock::now();
+  for (;;) {
+    if (stopped(limits)) return false;
+    int slice = limits.stop != nullptr ? 100 : -1;
+    if (limits.pipe_silence_ms >= 0) {
+      const auto waited =
+          std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start);
+      const long left = limits.pipe_silence_ms - static_cast<long>(waited.count());
+      if (left <= 0) return false;
+      if (slice < 0 || left < slice) slice = static_cast<int>(left);
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, slice) > 0) return true;
+  }
+}
+
 }  // namespace
 
+void remove_temporary_files_now() { unlink_temporaries(); }
+
 void remove_temporary_files_on_interrupt() {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal_number : ending_signals) {
     struct sigaction old {};
-    // A signal the caller ignores (nohup) stays ignored.
-    if (::sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+    // A signal the caller ignores (nohup) or handles itself stays so.
+    if (::sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
       continue;
     struct sigaction sa {};
     sa.sa_handler = remove_temporaries_and_stop;
@@ -130,7 +175,8 @@ Status write_at(const file_out& f, uint64_t offset, std::string_view bytes) {
 }
 
 Status replace_file_in_pieces(const std::string& path,
-                              const std::function<Status(const file_out&)>& write) {
+                              const std::function<Status(const file_out&)>& write,
+                              const std::function<Status()>& before_rename) {
   // Only a file is replaced: the rename would put a plain file in the place
   // of a device or a pipe (as root, even of /dev/null). A folder in the way
   // is left to the rename, which refuses it.
@@ -146,16 +192,21 @@ Status replace_file_in_pieces(const std::string& path,
   static_assert(sizeof ".XXXXXX" - 1 == temporary_suffix_length);
   // Interrupts wait while the name is made and registered, so that no
   // temporary file exists that the handler does not know of.
-  sigset_t interrupts, before;
-  sigemptyset(&interrupts);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
-    sigaddset(&interrupts, signal_number);
+  const sigset_t interrupts = ending_signal_set();
+  sigset_t before;
   ::pthread_sigmask(SIG_BLOCK, &interrupts, &before);
   const file_out f{::mkostemp(temp.data(), O_CLOEXEC), path};
   const int create_error = errno;
   const int slot = f.handle >= 0 ? register_temporary(temp) : -1;
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (f.handle < 0) return Status::from_errno("cannot create", path, create_error);
+  // The replaced file's owner and group, as far as we may give them (the
+  // group alone when the owner cannot be given), then its mode, which a
+  // change of owner may have cut.
+  if (exists && S_ISREG(st.st_mode) && ::fchown(f.handle, st.st_uid, st.st_gid) != 0 &&
+      ::fchown(f.handle, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Neither: the file is the writer's, as a new one would be.
+  }
   ::fchmod(f.handle, mode);
   const auto remove_temporary = [&] {
     ::unlink(temp.c_str());
@@ -172,6 +223,7 @@ Status replace_file_in_pieces(const std::string& path,
   }
   if (::close(f.handle) != 0 && s.ok())
     s = Status::from_errno("cannot write", path, errno);
+  if (s.ok() && before_rename) s = before_rename();
   if (s.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
     s = Status::from_errno("cannot replace", path, errno);
   }
@@ -183,9 +235,10 @@ Status replace_file_in_pieces(const std::string& path,
   return s;
 }
 
-Status replace_file(const std::string& path, std::string_view bytes) {
-  return replace_file_in_pieces(path,
-                                [&](const file_out& f) { return write_at(f, 0, bytes); });
+Status replace_file(const std::string& path, std::string_view bytes,
+                    const std::function<Status()>& before_rename) {
+  return replace_file_in_pieces(
+      path, [&](const file_out& f) { return write_at(f, 0, bytes); }, before_rename);
 }
 
 Status read_file(const std::string& path, std::string& bytes, const read_limits& limits) {
@@ -217,11 +270,13 @@ Status read_file(const std::string& path, std::string& bytes, const read_limits&
   if (limits.id != nullptr) *limits.id = id_of(st);
   // A pipe that has no writer yet is given a moment for one to come (a
   // writer started just before us may not have opened it yet); one that
-  // has a writer is then read waiting for its data, however slow.
+  // has a writer is then read waiting for its data as long as the limits
+  // allow (however slow, by default).
   std::string first;
-  if (is_pipe && !writer_comes(fd, first))
-    return refuse("a pipe that no program writes into");
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (is_pipe && !writer_comes(fd, first, limits))
+    return refuse(stopped(limits) ? "reading stopped"
+                                  : "a pipe that no program writes into");
+  if (!is_pipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // Read straight into the string, sized by the file's size; a small buffer
   // then finds the end, or more of a file that grew meanwhile.
   if (st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
@@ -233,6 +288,13 @@ Status read_file(const std::string& path, std::string& bytes, const read_limits&
                             : ::read(fd, more, sizeof more);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN && is_pipe) {
+        if (pipe_has_data(fd, limits)) continue;
+        return refuse(stopped(limits)
+                          ? "reading stopped"
+                          : "a pipe whose writer went silent for longer than " +
+                                std::to_string(limits.pipe_silence_ms) + " ms");
+      }
       int err = errno;
       ::close(fd);
       bytes.clear();

@@ -1,6 +1,7 @@
 // Whole-file operations on the one folder a run works in.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,12 +31,16 @@ Status write_at(const file_out& f, uint64_t offset, std::string_view bytes);
 // good one stood, and a longer old file leaves nothing behind; on a failure
 // or an interrupt the temporary file is removed. A device or a pipe at
 // `path` is refused and left as it is. A new file gets the mode the umask
-// leaves; a replaced file keeps its own.
+// leaves; a replaced file keeps its own, and its owner and group where the
+// system lets us. `before_rename`, where given, is asked last of all, just
+// before the rename: a failure it returns leaves the old file as it is.
 Status replace_file_in_pieces(const std::string& path,
-                              const std::function<Status(const file_out&)>& write);
+                              const std::function<Status(const file_out&)>& write,
+                              const std::function<Status()>& before_rename = nullptr);
 
 // The same with the whole image at hand: one write.
-Status replace_file(const std::string& path, std::string_view bytes);
+Status replace_file(const std::string& path, std::string_view bytes,
+                    const std::function<Status()>& before_rename = nullptr);
 
 // Which file a path or a descriptor leads to, as the system tells one file
 // from another (device and inode; volume and file index on Windows).
@@ -51,10 +56,16 @@ struct file_id {
 file_id entry_id(const std::string& path);
 
 // What reading accepts: at most `max_bytes`, from a regular file or a pipe
-// that gives data; `id`, where given, receives the file that was read.
+// that gives data; `id`, where given, receives the file that was read. A
+// pipe is waited for at most `pipe_silence_ms` between two pieces of data
+// (-1: however slow it is), and reading ends as soon as `stop`, where
+// given, turns true (checked every tenth of a second) — for a program that
+// must stay stoppable whatever its documents are.
 struct read_limits {
   uint64_t max_bytes = UINT64_MAX;
   file_id* id = nullptr;
+  int pipe_silence_ms = -1;
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Reads the whole file at `path` into `bytes`. It never waits for a pipe
@@ -68,10 +79,16 @@ Status read_file(const std::string& path, std::string& bytes,
 constexpr size_t temporary_suffix_length = 7;
 
 // Removes the temporary files being written when the process is stopped
-// by an interrupt (Ctrl-C, a terminal hang-up, a termination request), then
+// by a signal that ends it (Ctrl-C, a terminal hang-up, a termination
+// request, a quit, an alarm, a broken pipe, a user signal, ...), then
 // lets the interrupt end the process as it would have. A front end calls it
 // once, first thing.
 void remove_temporary_files_on_interrupt();
+
+// Removes the temporary files being written now, for a front end that must
+// end the process at once (memory ran out where it could not be caught).
+// Safe in a signal handler.
+void remove_temporary_files_now();
 
 bool file_exists(const std::string& path);
 

@@ -71,6 +71,8 @@ file_id id_of(HANDLE h) {
 
 }  // namespace
 
+void remove_temporary_files_now() { remove_temporaries(CTRL_C_EVENT); }
+
 void remove_temporary_files_on_interrupt() {
   ::SetConsoleCtrlHandler(remove_temporaries, TRUE);
 }
@@ -104,7 +106,8 @@ Status write_at(const file_out& f, uint64_t offset, std::string_view bytes) {
 }
 
 Status replace_file_in_pieces(const std::string& path,
-                              const std::function<Status(const file_out&)>& write) {
+                              const std::function<Status(const file_out&)>& write,
+                              const std::function<Status()>& before_rename) {
   // A fresh temporary name beside the target, so nothing else is clobbered.
   std::string temp;
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -130,6 +133,7 @@ Status replace_file_in_pieces(const std::string& path,
     throw;
   }
   if (!::CloseHandle(h) && s.ok()) s = failure("cannot write", path, ::GetLastError());
+  if (s.ok() && before_rename) s = before_rename();
   // The rename replaces the old file in one step: a reader sees the old
   // bytes or the new ones, never a part.
   if (s.ok() && !::MoveFileExW(utf16(temp).c_str(), utf16(path).c_str(),
@@ -141,9 +145,10 @@ Status replace_file_in_pieces(const std::string& path,
   return s;
 }
 
-Status replace_file(const std::string& path, std::string_view bytes) {
-  return replace_file_in_pieces(path,
-                                [&](const file_out& f) { return write_at(f, 0, bytes); });
+Status replace_file(const std::string& path, std::string_view bytes,
+                    const std::function<Status()>& before_rename) {
+  return replace_file_in_pieces(
+      path, [&](const file_out& f) { return write_at(f, 0, bytes); }, before_rename);
 }
 
 Status read_file(const std::string& path, std::string& bytes, const read_limits& limits) {

@@ -2,6 +2,7 @@
 // builds its binary files from them, or starts a new one. The command line
 // is handed the list of commands.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -15,7 +16,29 @@
 #include "tool/platform/encoding.h"
 #include "tool/platform/system.h"
 
+namespace {
+
+// What was thrown where it could not be caught (on another thread, through
+// a function that may not throw): one line and the failure status, as from
+// main's own catch, never an abort.
+[[noreturn]] void end_uncaught() {
+  remove_temporary_files_now();
+  const char* line = "scenario: unexpected failure\n";
+  try {
+    if (std::current_exception()) std::rethrow_exception(std::current_exception());
+  } catch (const std::bad_alloc&) {
+    line = "scenario: out of memory\n";
+  } catch (...) {
+  }
+  std::fputs(line, stderr);
+  std::fflush(stderr);
+  std::_Exit(uscita::fallimento);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::set_terminate(end_uncaught);
   prepare_terminal();
   remove_temporary_files_on_interrupt();
   try {

@@ -15,6 +15,7 @@
 #include "tool/cli/messages.h"
 #include "tool/commands/command_list.h"
 #include "tool/platform/encoding.h"
+#include "tool/platform/file_stamp.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/output_check.h"
 #include "tool/session/in_memory_build.h"
@@ -27,6 +28,7 @@ namespace {
 struct opzioni_fmt {
   std::vector<std::string> file;  // the documents to format, as typed
   bool verifica = false;          // --check: write nothing, tell what would change
+  bool read_only_too = false;     // --allow-read-only: format read-only files too
 };
 
 // How many changed lines --check shows of each file.
@@ -76,8 +78,9 @@ std::string changed_lines(const std::string& path, std::string_view before,
 }
 
 // What writing over `path` would do that no author expects: replace a link
-// with a file, or part a file from its other names.
-std::string unsafe_to_rewrite(const std::string& path) {
+// with a file, part a file from its other names, or replace a file its
+// author made read-only (unless `read_only_too`).
+std::string unsafe_to_rewrite(const std::string& path, bool read_only_too) {
   std::error_code e;
   const std::filesystem::path p = percorso_fs(path);
   const std::filesystem::file_status s = std::filesystem::symlink_status(p, e);
@@ -93,16 +96,34 @@ std::string unsafe_to_rewrite(const std::string& path) {
     return "'" + path + "' has " + std::to_string(names) +
            " names (hard links), and rewriting it would part them; format a copy";
   }
+  using std::filesystem::perms;
+  if (!read_only_too && (s.permissions() & (perms::owner_write | perms::group_write |
+                                            perms::others_write)) == perms::none) {
+    return "'" + path + "' is read-only; --allow-read-only formats it all the same";
+  }
   return "";
+}
+
+// Asked just before the formatted file is renamed into place: the file must
+// still be the one that was read, or an edit saved meanwhile would be lost.
+Status unchanged_since_read(const std::string& path, const file_stamp& stamp) {
+  const std::string change = change_since(path, stamp);
+  if (change.empty()) return Status::success();
+  return Status::failure(
+      "cannot format", path,
+      change +
+          " since it was read (saved meanwhile?); it is left as it is, "
+          "format it again");
 }
 
 // One file: 0 formatted already or now, 1 it would change (--check), 2 it
 // could not be formatted (said on stderr).
-int format_file(const std::string& path, bool check, std::string& shown) {
+int format_file(const std::string& path, const opzioni_fmt& o, std::string& shown) {
   source_document doc{path, ""};
   file_id id;
   Status s = read_file(path, doc.bytes, {massimo_documento, &id});
   if (!s.ok()) return fallimento(s.message());
+  const file_stamp stamp = stamp_file(path, id, doc.bytes);
 
   std::vector<source_document> partners;
   std::vector<read_document> read{{path, id}};
@@ -117,20 +138,20 @@ int format_file(const std::string& path, bool check, std::string& shown) {
   const formatted_source f = format_source(doc, partners);
   if (!f.refusal.empty()) return fallimento("cannot format '" + path + "': " + f.refusal);
   if (!f.changed) return uscita::ok;
-  if (check) {
+  if (o.verifica) {
     shown += changed_lines(path, doc.bytes, f.bytes);
     return uscita::errori;
   }
   // The file is the output: never one of the partners it was proven with
   // (a second name of one of them), never a link or a device.
-  std::string why = unsafe_to_rewrite(path);
+  std::string why = unsafe_to_rewrite(path, o.read_only_too);
   if (why.empty()) {
     const std::vector<read_document> partners_read(read.begin() + 1, read.end());
     why = check_outputs({{"the formatted document", path}}, partners_read,
                         {"format a copy", ""});
   }
   if (!why.empty()) return fallimento("cannot format '" + path + "': " + why);
-  s = replace_file(path, f.bytes);
+  s = replace_file(path, f.bytes, [&] { return unchanged_since_read(path, stamp); });
   if (!s.ok()) return fallimento(s.message());
   shown += "formatted " + controlli_visibili(path) + "\n";
   return uscita::ok;
@@ -140,7 +161,7 @@ int comando_fmt(const opzioni_fmt& o) {
   int status = uscita::ok;
   for (const std::string& path : o.file) {
     std::string shown;
-    const int one = format_file(path, o.verifica, shown);
+    const int one = format_file(path, o, shown);
     if (!shown.empty() && stampa(shown, uscita::ok) != uscita::ok)
       return uscita::fallimento;
     status = std::max(status, one);
@@ -156,14 +177,19 @@ command_run define_fmt(CLI::App& c, const global_options&) {
       ->type_name("");
   c.add_flag("--check", o->verifica,
              "Write nothing: show the lines formatting would change in each file");
+  c.add_flag("--allow-read-only", o->read_only_too,
+             "Format read-only files too (they stay read-only)");
   c.footer(
       "Within each block the rows' fields start at one column; only the blanks between "
       "a comma and the next field change, and lines that are not rows stay as they are. "
       "Each file is built with the other documents of its pairs in its folder (read, "
       "never written) before and after formatting, in memory; if anything built would "
       "differ, the file is refused and left as it is. A file is rewritten only when "
-      "formatting changes it, under a temporary name renamed into place; links, devices "
-      "and files with other names are refused. Exit status: 0 every file is formatted, "
+      "formatting changes it, under a temporary name renamed into place, keeping its "
+      "mode, owner and group; links, devices, files with other names and read-only "
+      "files are refused. Just before the rename the file must still be the one read "
+      "(same file, size, time and content): one saved meanwhile is left as it is. Exit "
+      "status: 0 every file is formatted, "
       "1 (--check) some file would change, 2 a usage error, a file failure or a refused "
       "file (every other file is still done).");
   return [o] { return comando_fmt(*o); };
