@@ -55,11 +55,12 @@ const firstLine = await new Promise((resolve, reject) => {
   });
   setTimeout(() => reject(new Error(`no first line in 10 s; stderr: ${stderr}`)), 10000);
 });
-const m = /^serving http:\/\/127\.0\.0\.1:(\d+)\/$/.exec(firstLine);
+const m = /^serving http:\/\/127\.0\.0\.1:(\d+)(\/[0-9a-f]{32}\/)$/.exec(firstLine);
 check(m !== null, `first line ${JSON.stringify(firstLine)}`);
 if (!m) process.exit(1);
 const port = +m[1];
 const origin = `http://127.0.0.1:${port}`;
+const home = m[2];  // the page's path, with the run's token
 
 // --- The protocol, as a browser or another program could speak it.
 function ask(method, pathName, headers = {}) {
@@ -76,23 +77,28 @@ function ask(method, pathName, headers = {}) {
   });
 }
 {
-  const page = await ask('GET', '/');
+  const page = await ask('GET', home);
   check(page.status === 200 && page.headers['content-type'].startsWith('text/html') &&
         page.body.includes('data-dal-vivo='), `GET / is the live page (${page.status})`);
   check(/default-src 'none'/.test(page.headers['content-security-policy'] || ''),
         'the page may fetch nothing but its own events');
-  check((await ask('GET', '/', { Host: `localhost:${port}` })).status === 200, 'Host localhost:PORT is served');
+  check((await ask('GET', home, { Host: `localhost:${port}` })).status === 200, 'Host localhost:PORT is served');
   for (const host of [`evil.example:${port}`, 'evil.example', `127.0.0.1:${port + 1}`, `127.0.0.1`]) {
-    const r = await ask('GET', '/', { Host: host });
+    const r = await ask('GET', home, { Host: host });
     check(r.status === 403 && !r.body.includes('<html'), `Host ${host} refused (${r.status})`);
   }
-  check((await ask('GET', '/events', { Origin: 'http://evil.example' })).status === 403,
+  check((await ask('GET', home + 'events', { Origin: 'http://evil.example' })).status === 403,
         'events for a page of another origin refused');
-  for (const p of ['/index.html', '/D/Vardelia_linea.txt', '/../D/Vardelia_linea.txt', '/events/x', '//']) {
+  // What a page of another site sends with a "no-cors" fetch: no Origin.
+  check((await ask('GET', home + 'events', { 'Sec-Fetch-Site': 'cross-site' })).status === 403,
+        'events for a page of another site refused');
+  for (const p of ['/', '/events', home + 'index.html', '/D/Vardelia_linea.txt',
+                   home + '../D/Vardelia_linea.txt', home + 'events/x', '//',
+                   home.replace(/[0-9a-f]\/$/, (c) => (c[0] === '0' ? '1' : '0') + '/')]) {
     const r = await ask('GET', p);
     check(r.status === 404 && !r.body.includes('stazione'), `GET ${p} not found (${r.status})`);
   }
-  for (const [method, p] of [['POST', '/'], ['PUT', '/events'], ['DELETE', '/'], ['OPTIONS', '/']]) {
+  for (const [method, p] of [['POST', home], ['PUT', home + 'events'], ['DELETE', home], ['OPTIONS', home]]) {
     const r = await ask(method, p);
     check(r.status === 405 && r.headers.allow === 'GET, HEAD', `${method} ${p} not allowed (${r.status})`);
   }
@@ -118,7 +124,7 @@ page.on('pageerror', (e) => errors.push(String(e)));
 page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
 let loads = 0;
 page.on('load', () => { loads++; });
-await page.goto(origin + '/');
+await page.goto(origin + home);
 const settle = () => page.evaluate(() => new Promise((r) =>
   requestAnimationFrame(() => requestAnimationFrame(r))));
 await settle();

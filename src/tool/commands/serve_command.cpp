@@ -22,7 +22,10 @@ command_run define_serve(CLI::App& c, const global_options& g) {
       ->check(whole_number(0, 65535))
       ->type_name("N");
   c.footer(
-      "Prints 'serving http://127.0.0.1:PORT/' and serves the page there until Ctrl-C. "
+      "Prints 'serving http://127.0.0.1:PORT/TOKEN/' and serves the page there until "
+      "Ctrl-C; the token is new at each run, so that only who sees this line can open "
+      "the page. A document that is a pipe is waited for at most 2 s at a time, and one "
+      "that becomes a link to a file outside its folder is not shown. "
       "Exit status: 0 stopped, 2 a usage error, a document that cannot be read at the "
       "start, or a port that cannot be listened on.");
   return [o, &g] {

@@ -15,11 +15,15 @@
 
 int comando_serve(const opzioni_serve& o) {
   const std::string cartella = tool_folder();
+  // Never a program found from the root or the current folder by chance.
+  if (cartella.empty())
+    return fallimento(
+        "cannot run serve: the system does not tell where this program lies (is /proc "
+        "mounted?)");
   // Beside this program in the build folder; where the package installs it
   // otherwise.
   std::string programma = cartella + "/scenario_serve";
-  if (!cartella.empty() && !entry_id(programma).known)
-    programma = cartella + "/" SCENARIO_SERVE_INSTALLED;
+  if (!entry_id(programma).known) programma = cartella + "/" SCENARIO_SERVE_INSTALLED;
   const opzioni_build& l = o.lettura;
   std::vector<std::string> a = {programma,
                                 l.colore ? "--color=always" : "--color=never",

@@ -41,12 +41,12 @@ int comando_serve(const opzioni_serve& o) {
   errore = watch.start({o.lettura.sorgente_linea, o.lettura.sorgente_treno});
   if (!errore.empty()) return fallimento(errore);
   live_server server;
-  server.publish(sessione.page_version(), sessione.page(), "");
+  server.publish(sessione.page_version(), sessione.take_page(), "");
   errore = server.start(o.porta);
   if (!errore.empty()) return fallimento(errore);
   int stato = mostra_reperti(sessione.reading(), sessione.build());
   if (stato != uscita::ok) return stato;
-  stato = stampa("serving http://127.0.0.1:" + std::to_string(server.port()) + "/\n", 0);
+  stato = stampa("serving " + server.url() + "\n", 0);
   if (stato != uscita::ok) return stato;
   avvisa("following the documents as they are saved (Ctrl-C stops)");
 
@@ -60,21 +60,24 @@ int comando_serve(const opzioni_serve& o) {
     }
     if (e == document_watch::event::stop) break;
     const std::string problema_prima = sessione.problem();
-    switch (sessione.refresh(++versione)) {
+    const live_session::outcome result =
+        sessione.refresh(++versione, &watch.stop_requested());
+    if (watch.stop_requested()) break;
+    switch (result) {
       case live_session::outcome::same:
         break;
       case live_session::outcome::rebuilt:
-        server.publish(sessione.page_version(), sessione.page(), "");
+        server.publish(sessione.page_version(), sessione.take_page(), "");
         avvisa("the documents changed: built again");
         mostra_reperti(sessione.reading(), sessione.build());
         break;
       case live_session::outcome::readable:
-        server.publish(sessione.page_version(), sessione.page(), "");
+        server.publish(sessione.page_version(), "", "");
         avvisa("the documents can be read again");
         break;
       case live_session::outcome::unreadable:
         if (sessione.problem() != problema_prima) {
-          server.publish(sessione.page_version(), sessione.page(), sessione.problem());
+          server.publish(sessione.page_version(), "", sessione.problem());
           avvisa(sessione.problem() + "; the page keeps the last build");
         }
         break;

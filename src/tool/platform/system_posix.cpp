@@ -1,9 +1,12 @@
 #include <poll.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "tool/platform/system.h"
@@ -47,11 +50,28 @@ size_t longest_name(const std::string& folder) {
   }
 }
 
+namespace {
+
+// The program's file as the system started it, where /proc is not mounted:
+// the path it was started by (from the folder the process began in, which
+// is still the current one when this is asked first), made absolute.
+std::string started_as() {
+  const char* name = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  if (name == nullptr || std::strchr(name, '/') == nullptr) return {};
+  char resolved[PATH_MAX];
+  return ::realpath(name, resolved) != nullptr ? resolved : std::string();
+}
+
+}  // namespace
+
 std::string tool_folder() {
   std::string buffer(4096, '\0');
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return {};
+    if (n < 0) {
+      buffer = started_as();
+      break;
+    }
     if (static_cast<size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<size_t>(n));
       break;

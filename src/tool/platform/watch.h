@@ -6,6 +6,7 @@
 // watch_windows.cpp.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ class document_watch {
   // bytes are whole. False while one is being written, created or removed,
   // and where the system does not tell (Windows).
   bool saved() const;
+
+  // Turns true as soon as the user asks the program to stop (once start()
+  // has taken over the stop requests), for a task that must give up early
+  // rather than wait for its end: a read of a document that is slow to come.
+  const std::atomic<bool>& stop_requested() const;
 
  private:
   struct state;

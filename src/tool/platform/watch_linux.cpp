@@ -23,7 +23,10 @@ namespace {
 
 int stop_pipe[2] = {-1, -1};
 
+std::atomic<bool> stop_flag{false};
+
 extern "C" void on_stop(int signal_number) {
+  stop_flag = true;
   const int saved = errno;
   const char byte = static_cast<char>(signal_number);
   [[maybe_unused]] const ssize_t n = ::write(stop_pipe[1], &byte, 1);
@@ -110,6 +113,7 @@ document_watch::~document_watch() {
   }
   if (s_->inotify >= 0) ::close(s_->inotify);
   // A stop request this watch took is spent with it.
+  stop_flag = false;
   char drained[16];
   while (stop_pipe[0] >= 0 && ::read(stop_pipe[0], drained, sizeof drained) > 0) {
   }
@@ -151,6 +155,8 @@ std::string document_watch::start(const std::vector<std::string>& files) {
   std::signal(SIGPIPE, SIG_IGN);
   return "";
 }
+
+const std::atomic<bool>& document_watch::stop_requested() const { return stop_flag; }
 
 document_watch::event document_watch::wait(int milliseconds) {
   using clock = std::chrono::steady_clock;

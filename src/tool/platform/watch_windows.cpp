@@ -14,7 +14,10 @@ namespace {
 
 HANDLE stop_event = nullptr;
 
+std::atomic<bool> stop_flag{false};
+
 BOOL WINAPI on_console(DWORD) {
+  stop_flag = true;
   ::SetEvent(stop_event);
   return TRUE;  // the waiting thread ends the program
 }
@@ -79,6 +82,7 @@ document_watch::~document_watch() {
   if (s_->handler) {
     ::SetConsoleCtrlHandler(on_console, FALSE);
     // A stop request this watch took is spent with it.
+    stop_flag = false;
     ::ResetEvent(stop_event);
   }
 }
@@ -108,6 +112,8 @@ std::string document_watch::start(const std::vector<std::string>& files) {
   s_->handler = true;
   return "";
 }
+
+const std::atomic<bool>& document_watch::stop_requested() const { return stop_flag; }
 
 document_watch::event document_watch::wait(int milliseconds) {
   using clock = std::chrono::steady_clock;

@@ -516,7 +516,7 @@
       return (n < 10 ? '0' : '') + n;
     }).join(':');
   }
-  var events = new EventSource('/events?v=' + shownVersion);
+  var events = new EventSource('events?v=' + shownVersion);
   events.addEventListener('update', function (ev) {
     var u = JSON.parse(ev.data);
     if (u.pagina !== undefined && u.versione_pagina !== shownVersion) {

@@ -8,54 +8,87 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 // What the server is asked, before it looks at what it serves.
-TEST(RequestRefusal, OnlyItsOwnHostPathsAndMethods) {
+TEST(RequestRefusal, OnlyItsOwnHostSitePathsAndMethods) {
   const int port = 8123;
+  const std::string token = "0123456789abcdef0123456789abcdef";
+  const std::string page = "/" + token + "/", events = page + "events";
   const struct {
     const char* method;
-    const char* path;
+    std::string path;
     const char* host;
     const char* origin;
+    const char* site;
     int refusal;
   } cases[] = {
-      {"GET", "/", "127.0.0.1:8123", "", 0},
-      {"HEAD", "/", "127.0.0.1:8123", "", 0},
-      {"GET", "/events", "localhost:8123", "", 0},
-      {"GET", "/events", "LocalHost:8123", "http://127.0.0.1:8123", 0},
+      {"GET", page, "127.0.0.1:8123", "", "", 0},
+      {"HEAD", page, "127.0.0.1:8123", "", "none", 0},
+      {"GET", events, "localhost:8123", "", "same-origin", 0},
+      {"GET", events, "LocalHost:8123", "http://127.0.0.1:8123", "", 0},
       // DNS rebinding: a name of the attacker's that now leads here.
-      {"GET", "/", "rebind.example:8123", "", 403},
-      {"GET", "/", "127.0.0.1:8124", "", 403},
-      {"GET", "/", "127.0.0.1", "", 403},
-      {"GET", "/", "127.0.0.1:8123x", "", 403},
-      {"GET", "/", "127.0.0.1:81230", "", 403},
-      {"GET", "/", "", "", 403},
-      {"GET", "/", "[::1]:8123", "", 403},
-      {"POST", "/nowhere", "evil.example", "", 403},  // before anything else
-      {"GET", "/events", "127.0.0.1:8123", "http://evil.example", 403},
-      {"GET", "/events", "127.0.0.1:8123", "null", 403},
-      {"GET", "/events", "127.0.0.1:8123", "https://127.0.0.1:8123", 403},
-      {"GET", "/index.html", "127.0.0.1:8123", "", 404},
-      {"GET", "/events/", "127.0.0.1:8123", "", 404},
-      {"GET", "/../etc/passwd", "127.0.0.1:8123", "", 404},
-      {"GET", "", "127.0.0.1:8123", "", 404},
-      {"POST", "/x", "127.0.0.1:8123", "", 404},
-      {"POST", "/", "127.0.0.1:8123", "", 405},
-      {"PUT", "/events", "127.0.0.1:8123", "", 405},
-      {"DELETE", "/", "127.0.0.1:8123", "", 405},
-      {"OPTIONS", "/events", "127.0.0.1:8123", "", 405},
-      {"TRACE", "/", "127.0.0.1:8123", "", 405},
+      {"GET", page, "rebind.example:8123", "", "", 403},
+      {"GET", page, "127.0.0.1:8124", "", "", 403},
+      {"GET", page, "127.0.0.1", "", "", 403},
+      {"GET", page, "127.0.0.1:8123x", "", "", 403},
+      {"GET", page, "127.0.0.1:81230", "", "", 403},
+      {"GET", page, "", "", "", 403},
+      {"GET", page, "[::1]:8123", "", "", 403},
+      {"POST", "/nowhere", "evil.example", "", "", 403},  // before anything else
+      {"GET", events, "127.0.0.1:8123", "http://evil.example", "", 403},
+      {"GET", events, "127.0.0.1:8123", "null", "", 403},
+      {"GET", events, "127.0.0.1:8123", "https://127.0.0.1:8123", "", 403},
+      // A "no-cors" fetch of another site's page, or of a page on another
+      // port of this machine, sends no Origin.
+      {"GET", events, "127.0.0.1:8123", "", "cross-site", 403},
+      {"GET", events, "127.0.0.1:8123", "", "same-site", 403},
+      // Only with the token.
+      {"GET", "/", "127.0.0.1:8123", "", "", 404},
+      {"GET", "/events", "127.0.0.1:8123", "", "", 404},
+      {"GET", "/" + token, "127.0.0.1:8123", "", "", 404},
+      {"GET", "/0123456789abcdef0123456789abcdee/", "127.0.0.1:8123", "", "", 404},
+      {"GET", "/" + token + "0/", "127.0.0.1:8123", "", "", 404},
+      {"GET", page + "index.html", "127.0.0.1:8123", "", "", 404},
+      {"GET", events + "/", "127.0.0.1:8123", "", "", 404},
+      {"GET", page + "../etc/passwd", "127.0.0.1:8123", "", "", 404},
+      {"GET", "", "127.0.0.1:8123", "", "", 404},
+      {"POST", "/x", "127.0.0.1:8123", "", "", 404},
+      {"POST", page, "127.0.0.1:8123", "", "", 405},
+      {"PUT", events, "127.0.0.1:8123", "", "", 405},
+      {"DELETE", page, "127.0.0.1:8123", "", "", 405},
+      {"OPTIONS", events, "127.0.0.1:8123", "", "", 405},
+      {"TRACE", page, "127.0.0.1:8123", "", "", 405},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(request_refusal(c.method, c.path, c.host, c.origin, port), c.refusal)
-        << c.method << " " << c.path << " Host " << c.host << " Origin " << c.origin;
+    EXPECT_EQ(
+        request_refusal({c.method, c.path, c.host, 1, c.origin, c.site}, token, port),
+        c.refusal)
+        << c.method << " " << c.path << " Host " << c.host << " Origin " << c.origin
+        << " Sec-Fetch-Site " << c.site;
   }
   // On HTTP's own port a browser names no port.
-  EXPECT_EQ(request_refusal("GET", "/", "localhost", "http://localhost", 80), 0);
+  EXPECT_EQ(
+      request_refusal({"GET", page, "localhost", 1, "http://localhost", ""}, token, 80),
+      0);
+  // One Host, the right one first or not.
+  EXPECT_EQ(request_refusal({"GET", page, "127.0.0.1:8123", 2, "", ""}, token, port),
+            400);
+  EXPECT_EQ(request_refusal({"GET", page, "127.0.0.1:8123", 0, "", ""}, token, port),
+            400);
+}
+
+TEST(RandomToken, IsNewEachTimeAndHexadecimal) {
+  const std::string a = random_token(), b = random_token();
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos) << a;
+  EXPECT_NE(a, b);
 }
 
 TEST(UpdateEvent, ThePageOnlyWhenTheOneShownIsOlder) {
@@ -122,23 +155,25 @@ class LiveServer : public ::testing::Test {
     ASSERT_EQ(server.start(0), "");
     port = server.port();
     host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    EXPECT_EQ(server.url(), "http://127.0.0.1:" + std::to_string(port) + page);
   }
-  live_server server;
+  const std::string page = "/" + std::string(32, 'a') + "/";
+  live_server server{std::string(32, 'a')};
   int port = 0;
   std::string host;
 };
 
 TEST_F(LiveServer, ServesThePageAndRefusesTheRestOverTheWire) {
-  const std::string page =
-      ask(port, "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
+  const std::string page = ask(
+      port, "GET " + this->page + " HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
   EXPECT_EQ(page.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page;
   EXPECT_NE(page.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
   EXPECT_NE(page.find("Content-Security-Policy: default-src 'none'"), std::string::npos);
   EXPECT_NE(page.find("\r\n\r\n<p>first page</p>"), std::string::npos);
 
   const std::string foreign =
-      ask(port, "GET / HTTP/1.1\r\nHost: rebind.example:" + std::to_string(port) +
-                    "\r\nConnection: close\r\n\r\n");
+      ask(port, "GET " + this->page + " HTTP/1.1\r\nHost: rebind.example:" +
+                    std::to_string(port) + "\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(foreign.rfind("HTTP/1.1 403 ", 0), 0u) << foreign;
   EXPECT_EQ(foreign.find("first page"), std::string::npos);
   EXPECT_EQ(ask(port, "GET /x HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n")
@@ -146,10 +181,10 @@ TEST_F(LiveServer, ServesThePageAndRefusesTheRestOverTheWire) {
             0u);
   // A request the server does not read the body of: the body is not taken
   // for a second request, the connection ends with the refusal.
-  const std::string smuggled =
-      "GET / HTTP/1.1\r\n" + host + "X-Pad: " + std::string(20, 'p') + "\r\n\r\n";
+  const std::string smuggled = "GET " + this->page + " HTTP/1.1\r\n" + host +
+                               "X-Pad: " + std::string(20, 'p') + "\r\n\r\n";
   const std::string post =
-      ask(port, "POST / HTTP/1.1\r\n" + host + "Content-Length: " +
+      ask(port, "POST " + this->page + " HTTP/1.1\r\n" + host + "Content-Length: " +
                     std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled);
   EXPECT_EQ(post.rfind("HTTP/1.1 405 ", 0), 0u) << post;
   EXPECT_NE(post.find("Allow: GET, HEAD\r\n"), std::string::npos);
@@ -163,7 +198,7 @@ TEST_F(LiveServer, ServesThePageAndRefusesTheRestOverTheWire) {
 TEST_F(LiveServer, SendsEachUpdateToTheOpenPages) {
   const int s = connect_to(port);
   ASSERT_GE(s, 0);
-  const std::string request = "GET /events?v=1 HTTP/1.1\r\n" + host + "\r\n";
+  const std::string request = "GET " + page + "events?v=1 HTTP/1.1\r\n" + host + "\r\n";
   ASSERT_EQ(::write(s, request.data(), request.size()),
             static_cast<ssize_t>(request.size()));
   // First what the page is told at once: no newer page, no problem.
@@ -182,9 +217,10 @@ TEST_F(LiveServer, SendsEachUpdateToTheOpenPages) {
   EXPECT_EQ(third.find("second page"), std::string::npos)
       << "the page it has is not sent";
   // The page it serves is the newest.
-  EXPECT_NE(ask(port, "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n")
-                .find("second page"),
-            std::string::npos);
+  EXPECT_NE(
+      ask(port, "GET " + page + " HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n")
+          .find("second page"),
+      std::string::npos);
 
   // Stopping closes the stream.
   server.stop();
@@ -199,6 +235,70 @@ TEST_F(LiveServer, APortTakenIsAFailure) {
   const std::string failure = other.start(port);
   EXPECT_EQ(failure, "cannot listen on 127.0.0.1:" + std::to_string(port) +
                          " (is the port taken?)");
+}
+
+// The process's resident memory, in bytes.
+size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+int open_stream(int port, const std::string& path, const std::string& host) {
+  const int s = connect_to(port);
+  const std::string request = "GET " + path + "events?v=0 HTTP/1.1\r\n" + host + "\r\n";
+  if (s >= 0) [[maybe_unused]]
+    const ssize_t n = ::write(s, request.data(), request.size());
+  return s;
+}
+
+// Sixteen pages open that read nothing while a large page is published:
+// each stream writes from the one shared copy as its socket drains, so the
+// memory does not grow with the pages; and the server still stops at once.
+TEST_F(LiveServer, StreamsShareOnePageAndAStalledStreamDoesNotHoldTheStop) {
+  std::vector<int> streams;
+  for (int i = 0; i < 16; ++i) streams.push_back(open_stream(port, page, host));
+  for (int s : streams) EXPECT_NE(read_from(s, "\"versione\":1", 3000), "");
+  const size_t size = 16 << 20;
+  std::string big(size, 'x');
+  const size_t before = resident_bytes();
+  server.publish(2, big, "");
+  big.clear();
+  big.shrink_to_fit();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const size_t grown = resident_bytes() - std::min(before, resident_bytes());
+  // The page and its two events, not sixteen copies of it.
+  EXPECT_LT(grown, 5 * size) << grown / (1 << 20) << " MiB for 16 streams";
+  const auto start = std::chrono::steady_clock::now();
+  server.stop();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(1))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  for (int s : streams) ::close(s);
+}
+
+// Pages that go away at once free their slots within a moment, not after
+// the stream's next quiet period; a page that stops reading is dropped.
+TEST_F(LiveServer, SlotsComeBackSoonAfterPagesGoAway) {
+  std::vector<int> streams;
+  for (int i = 0; i < 16; ++i) streams.push_back(open_stream(port, page, host));
+  for (int s : streams) EXPECT_NE(read_from(s, "\"versione\":1", 3000), "");
+  const int more = open_stream(port, page, host);
+  EXPECT_NE(read_from(more, "too many pages open", 3000).find(" 503 "),
+            std::string::npos);
+  ::close(more);
+  for (int s : streams) ::close(s);
+  const auto start = std::chrono::steady_clock::now();
+  std::string got;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    const int again = open_stream(port, page, host);
+    got = read_from(again, "\"versione\":1", 1000);
+    ::close(again);
+    if (got.find(" 200 ") != std::string::npos) break;
+  }
+  EXPECT_NE(got.find(" 200 "), std::string::npos) << got;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The live page's documents: read again when they may have changed, built
 // in memory as `report` builds them, and the page made again from what was
 // built. A document that cannot be read leaves the last page as it was, with
-// the reason beside it.
+// the reason beside it, as does a document that has become a link to a
+// file outside its folder: the page shows only the documents' own files.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,8 +33,13 @@ class live_session {
   };
   // Reads both documents; when they differ from those of the last build (or
   // there was none), builds them and makes the page of version `versione`.
-  outcome refresh(uint64_t versione);
+  // A pipe is waited for a bounded time, and the reading gives up as soon
+  // as `stop` (where given) turns true.
+  outcome refresh(uint64_t versione, const std::atomic<bool>* stop = nullptr);
 
+  // The page made at the last rebuild, handed over (page() is then empty):
+  // it is large, and the server keeps it.
+  std::string take_page() { return std::move(pagina_); }
   const std::string& page() const { return pagina_; }
   uint64_t page_version() const { return versione_pagina_; }
   // Why the documents could not be read at the last refresh; "" when they
@@ -49,4 +57,6 @@ class live_session {
   std::string problema_;
   // The plan's points and metres drawn, kept while the polyline stays.
   std::unique_ptr<plan_memo> plan_memo_;
+  // The files the documents' paths led to when they were first read.
+  std::filesystem::path first_line_, first_train_;
 };

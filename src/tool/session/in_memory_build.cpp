@@ -149,11 +149,14 @@ std::string prepara_costruzione(const opzioni_build& o, costruzione_in_memoria& 
   return "";
 }
 
-std::string leggi_documenti(const opzioni_build& o, costruzione_in_memoria& c) {
-  Status s =
-      read_file(o.sorgente_linea, c.testo_linea, {massimo_documento, &c.file_linea});
-  if (s.ok())
-    s = read_file(o.sorgente_treno, c.testo_treno, {massimo_documento, &c.file_treno});
+std::string leggi_documenti(const opzioni_build& o, costruzione_in_memoria& c,
+                            const read_limits& bounds) {
+  read_limits limits = bounds;
+  limits.max_bytes = massimo_documento;
+  limits.id = &c.file_linea;
+  Status s = read_file(o.sorgente_linea, c.testo_linea, limits);
+  limits.id = &c.file_treno;
+  if (s.ok()) s = read_file(o.sorgente_treno, c.testo_treno, limits);
   return s.message();
 }
 

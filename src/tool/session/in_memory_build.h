@@ -51,8 +51,10 @@ std::string prepara_costruzione(const opzioni_build& o, costruzione_in_memoria& 
 constexpr uint64_t massimo_documento = uint64_t{256} << 20;
 
 // Reads both documents into `c`, noting which files they were. Returns ""
-// or the file failure to show.
-std::string leggi_documenti(const opzioni_build& o, costruzione_in_memoria& c);
+// or the file failure to show. `bounds` may limit how long a pipe is waited
+// for and stop the reading (its size limit and file are this function's).
+std::string leggi_documenti(const opzioni_build& o, costruzione_in_memoria& c,
+                            const read_limits& bounds = {});
 
 // The documents `c` read, for check_outputs.
 std::vector<read_document> documenti_letti(const opzioni_build& o,
