@@ -4,8 +4,10 @@
 // running out of memory ends in one line and status 2, never an abort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
@@ -118,6 +120,56 @@ TEST_F(Bounded, RunningOutOfMemoryIsOneLineAndStatus2) {
       } else {
         completed = true;
       }
+    }
+  }
+  EXPECT_TRUE(completed) << "no run had room enough";
+  EXPECT_TRUE(ran_out) << "no run ran out: the limits are too generous to tell";
+#endif
+}
+
+// Every finding printed (--error-limit 0) as JSON or SARIF, and the page of
+// them all, under a shrinking address space: each run completes or ends
+// with the one line "out of memory" and status 2, never an abort.
+TEST_F(Bounded, EveryFindingPrintedRunsOutOfMemoryInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#else
+  ASSERT_EQ(esegui(d.path(), {"new", "D"}).stato, 0);
+  // Twenty thousand signs on one taken cell: as many errors.
+  std::string line = read_bytes(d.file("D/Vardelia_linea.txt"));
+  std::string rows;
+  for (int i = 0; i < 20'000; ++i) rows += "cartello_indicatore,10000,(a)(b)\r\n";
+  line.insert(line.rfind("[fine]"), rows);
+  write_bytes(d.file("D/Vardelia_linea.txt"), line);
+  const std::vector<std::string> documents = {"D/Vardelia_linea.txt",
+                                              "D/Vardelia_Corvessa-.txt"};
+  const std::vector<std::vector<std::string> > commands = {
+      {"check", "--format", "json", "--error-limit", "0"},
+      {"check", "--format", "sarif", "--error-limit", "0"},
+      {"report", "-o", "page.html", "--error-limit", "0"},
+  };
+  bool completed = false, ran_out = false;
+  for (const std::vector<std::string>& command : commands) {
+    std::vector<std::string> args = command;
+    args.insert(args.begin() + 1, documents.begin(), documents.end());
+    for (int megabytes : {24, 48, 96, 192, 384}) {
+      const esito_tool r =
+          esegui(d.path(), args,
+                 "ulimit -v " + std::to_string(megabytes * 1024) + " && env -u NO_COLOR");
+      const std::string what =
+          command[0] + " " + command[2] + " in " + std::to_string(megabytes) + " MB";
+      ASSERT_TRUE(r.stato == 1 || r.stato == 2) << what << ": status " << r.stato;
+      if (r.stato == 1) {
+        completed = true;
+        continue;
+      }
+      ran_out = true;
+      const std::string last = "scenario: out of memory\n";
+      EXPECT_TRUE(r.err.size() >= last.size() &&
+                  r.err.compare(r.err.size() - last.size(), last.size(), last) == 0)
+          << what << ":\n"
+          << r.err.substr(r.err.size() - std::min<size_t>(r.err.size(), 300));
+      EXPECT_EQ(r.err.find("terminate"), std::string::npos) << what;
     }
   }
   EXPECT_TRUE(completed) << "no run had room enough";

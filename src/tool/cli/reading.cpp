@@ -16,12 +16,18 @@ int mostra_reperti(const opzioni_build& o, const costruzione_in_memoria& c) {
   const diagnostic_renderer renderer(sorgenti, c.st, c.regole);
   const reperti_scelti scelti =
       scegli_reperti(c.reperti, c.regole, {o.limite_errori, o.limite_avvisi});
-  if (o.formato == "json") {
-    return stampa(resa_json(renderer.render(scelti.mostrati), scelti.omessi), uscita::ok);
-  }
-  if (o.formato == "sarif") {
-    return stampa(resa_sarif(renderer.render(scelti.mostrati), scelti.omessi),
-                  uscita::ok);
+  if (o.formato == "json" || o.formato == "sarif") {
+    // A finding at a time, as rendered: all of them (--error-limit 0) cost
+    // one finding's text, not the list's.
+    machine_report_stream stream(o.formato == "sarif");
+    std::string out = stream.begin();
+    for (const reperto& r : scelti.mostrati) {
+      out += stream.add(renderer.render(r));
+      if (out.size() < (1 << 16)) continue;
+      if (stampa(out, uscita::ok) != uscita::ok) return uscita::fallimento;
+      out.clear();
+    }
+    return stampa(out + stream.end(scelti.omessi), uscita::ok);
   }
   // Each finding goes out as soon as it is rendered.
   for (const reperto& r : scelti.mostrati)

@@ -10,11 +10,32 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// `bytes` in base64 (RFC 4648, with padding).
+std::string base64(std::string_view bytes) {
+  static const char* digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[group >> 18];
+    out += digits[(group >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(group >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[group & 63] : '=';
+  }
+  return out;
+}
+
 json luogo_json(const rendered_place& p) {
-  return {{"file", utf8_valido(p.file)}, {"line", p.start.line},
-          {"column", p.start.column},    {"end_line", p.end.line},
-          {"end_column", p.end.column},  {"offset", p.offset},
-          {"length", p.length}};
+  json j = {{"file", utf8_valido(p.file)}, {"line", p.start.line},
+            {"column", p.start.column},    {"end_line", p.end.line},
+            {"end_column", p.end.column},  {"offset", p.offset},
+            {"length", p.length}};
+  // A name that is not UTF-8 is shown with U+FFFD, and given as it is too,
+  // so that the file can still be found.
+  if (utf8_valido(p.file) != p.file) j["file_bytes"] = base64(p.file);
+  return j;
 }
 
 json fisica(const rendered_place& p) {
@@ -26,8 +47,7 @@ json fisica(const rendered_place& p) {
     region["endColumn"] = p.end.column;
   }
   return {{"physicalLocation",
-           {{"artifactLocation", {{"uri", uri_di(utf8_valido(p.file))}}},
-            {"region", region}}}};
+           {{"artifactLocation", {{"uri", uri_di(p.file)}}}, {"region", region}}}};
 }
 
 }  // namespace
@@ -59,40 +79,58 @@ std::string uri_di(const std::string& percorso) {
   return out;
 }
 
-std::string resa_json(const std::vector<rendered_diagnostic>& diagnostiche,
-                      const conteggio_reperti& omessi) {
-  json lista = json::array();
-  for (const rendered_diagnostic& d : diagnostiche) {
-    json j = {{"severity", severity_word(d.level)},
-              {"name", d.name},
-              {"code", d.code},
-              {"message", utf8_valido(d.message)}};
-    j["location"] = d.place ? luogo_json(*d.place) : json(nullptr);
-    if (d.cell >= 0) j["cell"] = d.cell;
-    if (d.metres) {
-      j["metres"] = *d.metres;
-      if (!d.km.empty()) j["km"] = d.km;
-    }
-    json note = json::array();
-    for (const rendered_note& n : d.notes) {
-      if (n.place)
-        note.push_back({{"message", n.message}, {"location", luogo_json(*n.place)}});
-    }
-    j["notes"] = note;
-    lista.push_back(j);
+namespace {
+
+json diagnostica_json(const rendered_diagnostic& d) {
+  json j = {{"severity", severity_word(d.level)},
+            {"name", d.name},
+            {"code", d.code},
+            {"message", utf8_valido(d.message)}};
+  j["location"] = d.place ? luogo_json(*d.place) : json(nullptr);
+  if (d.cell >= 0) j["cell"] = d.cell;
+  if (d.metres) {
+    j["metres"] = *d.metres;
+    if (!d.km.empty()) j["km"] = d.km;
   }
-  const conteggio_reperti c = count(diagnostiche);
-  json out = {{"version", 1},
-              {"diagnostics", lista},
-              {"errors", c.errori + omessi.errori},
-              {"warnings", c.avvisi + omessi.avvisi}};
-  if (omessi.errori + omessi.avvisi > 0)
-    out["not_shown"] = {{"errors", omessi.errori}, {"warnings", omessi.avvisi}};
-  return out.dump(2) + "\n";
+  json note = json::array();
+  for (const rendered_note& n : d.notes) {
+    if (n.place)
+      note.push_back({{"message", n.message}, {"location", luogo_json(*n.place)}});
+  }
+  j["notes"] = note;
+  return j;
 }
 
-std::string resa_sarif(const std::vector<rendered_diagnostic>& diagnostiche,
-                       const conteggio_reperti& omessi) {
+json risultato_sarif(const rendered_diagnostic& d) {
+  json risultato = {{"ruleId", d.name},
+                    {"ruleIndex", static_cast<size_t>(d.id)},
+                    {"level", severity_word(d.level)},
+                    {"message", {{"text", utf8_valido(d.message)}}}};
+  if (d.place) risultato["locations"] = json::array({fisica(*d.place)});
+  json correlati = json::array();
+  for (const rendered_note& n : d.notes) {
+    if (!n.place) continue;
+    json nota = fisica(*n.place);
+    nota["id"] = correlati.size();
+    nota["message"] = {{"text", n.message}};
+    correlati.push_back(nota);
+  }
+  if (!correlati.empty()) risultato["relatedLocations"] = correlati;
+  return risultato;
+}
+
+// The whole report with its list of findings empty, and the list's key.
+json scheletro(bool sarif, const conteggio_reperti& contati,
+               const conteggio_reperti& omessi) {
+  if (!sarif) {
+    json out = {{"version", 1},
+                {"diagnostics", json::array()},
+                {"errors", contati.errori + omessi.errori},
+                {"warnings", contati.avvisi + omessi.avvisi}};
+    if (omessi.errori + omessi.avvisi > 0)
+      out["not_shown"] = {{"errors", omessi.errori}, {"warnings", omessi.avvisi}};
+    return out;
+  }
   json rules = json::array();
   for (size_t i = 0; i < static_cast<size_t>(reperto_id::numero); ++i) {
     const descrizione_reperto& d = descrivi(static_cast<reperto_id>(i));
@@ -104,24 +142,6 @@ std::string resa_sarif(const std::vector<rendered_diagnostic>& diagnostiche,
     if (d.codice != 0) regola["properties"] = {{"statusCode", d.codice}};
     rules.push_back(regola);
   }
-  json results = json::array();
-  for (const rendered_diagnostic& d : diagnostiche) {
-    json risultato = {{"ruleId", d.name},
-                      {"ruleIndex", static_cast<size_t>(d.id)},
-                      {"level", severity_word(d.level)},
-                      {"message", {{"text", utf8_valido(d.message)}}}};
-    if (d.place) risultato["locations"] = json::array({fisica(*d.place)});
-    json correlati = json::array();
-    for (const rendered_note& n : d.notes) {
-      if (!n.place) continue;
-      json nota = fisica(*n.place);
-      nota["id"] = correlati.size();
-      nota["message"] = {{"text", n.message}};
-      correlati.push_back(nota);
-    }
-    if (!correlati.empty()) risultato["relatedLocations"] = correlati;
-    results.push_back(risultato);
-  }
   json out = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
               {"version", "2.1.0"},
               {"runs", json::array({{{"tool",
@@ -130,10 +150,74 @@ std::string resa_sarif(const std::vector<rendered_diagnostic>& diagnostiche,
                                          {"version", SCENARIO_VERSION},
                                          {"rules", rules}}}}},
                                      {"columnKind", "utf16CodeUnits"},
-                                     {"results", results}}})}};
+                                     {"results", json::array()}}})}};
   if (omessi.errori + omessi.avvisi > 0) {
     out["runs"][0]["properties"] = {
         {"notShown", {{"errors", omessi.errori}, {"warnings", omessi.avvisi}}}};
   }
-  return out.dump(2) + "\n";
+  return out;
+}
+
+// The list's key in the report's text, and how deep its members lie.
+std::string_view chiave_lista(bool sarif) {
+  return sarif ? "\"results\": [" : "\"diagnostics\": [";
+}
+size_t profondita_lista(bool sarif) { return sarif ? 4 : 2; }
+
+}  // namespace
+
+machine_report_stream::machine_report_stream(bool sarif) : sarif_(sarif) {}
+
+std::string machine_report_stream::begin() const {
+  const std::string text = scheletro(sarif_, {}, {}).dump(2);
+  return text.substr(0, text.find(chiave_lista(sarif_)) + chiave_lista(sarif_).size());
+}
+
+std::string machine_report_stream::add(const rendered_diagnostic& d) {
+  aggiungi(contati_, d.level, 1 + d.folded);
+  const std::string margin(2 * profondita_lista(sarif_), ' ');
+  std::string text = added_++ == 0 ? "\n" : ",\n";
+  text += margin;
+  // Strings hold no line end of their own (they are escaped): every line
+  // end is the layout's.
+  for (const char c : (sarif_ ? risultato_sarif(d) : diagnostica_json(d)).dump(2)) {
+    text += c;
+    if (c == '\n') text += margin;
+  }
+  return text;
+}
+
+std::string machine_report_stream::end(const conteggio_reperti& omessi) const {
+  const std::string text = scheletro(sarif_, contati_, omessi).dump(2);
+  const size_t after = text.find(chiave_lista(sarif_)) + chiave_lista(sarif_).size();
+  std::string out;
+  if (added_ > 0) {
+    out += '\n';
+    out.append(2 * (profondita_lista(sarif_) - 1), ' ');
+  }
+  out.append(text, after);
+  out += '\n';
+  return out;
+}
+
+namespace {
+
+std::string intera(bool sarif, const std::vector<rendered_diagnostic>& diagnostiche,
+                   const conteggio_reperti& omessi) {
+  machine_report_stream stream(sarif);
+  std::string out = stream.begin();
+  for (const rendered_diagnostic& d : diagnostiche) out += stream.add(d);
+  return out + stream.end(omessi);
+}
+
+}  // namespace
+
+std::string resa_json(const std::vector<rendered_diagnostic>& diagnostiche,
+                      const conteggio_reperti& omessi) {
+  return intera(false, diagnostiche, omessi);
+}
+
+std::string resa_sarif(const std::vector<rendered_diagnostic>& diagnostiche,
+                       const conteggio_reperti& omessi) {
+  return intera(true, diagnostiche, omessi);
 }

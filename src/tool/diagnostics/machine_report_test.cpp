@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,31 @@ TEST(UriDi, PathsAsUris) {
 #endif
   };
   for (const auto& [percorso, uri] : casi) EXPECT_EQ(uri_di(percorso), uri) << percorso;
+}
+
+// A file name that is not UTF-8 (a Windows-1252 name on a UTF-8 system)
+// stays findable: JSON gives its bytes beside the name it shows, SARIF's URI
+// holds them percent-encoded.
+TEST(MachineReport, ANameThatIsNotUtf8CanStillBeFound) {
+  rendered_diagnostic d;
+  d.level = severity::error;
+  d.name = "signal-cell-taken";
+  d.place = rendered_place{};
+  d.place->file = "Citt\xe0_linea.txt";
+  const nlohmann::json j = nlohmann::json::parse(resa_json({d}));
+  const nlohmann::json& location = j["diagnostics"][0]["location"];
+  EXPECT_EQ(location["file"], "Citt\uFFFD_linea.txt");
+  EXPECT_EQ(location["file_bytes"], "Q2l0dOBfbGluZWEudHh0");
+  d.place->file = "Citt\u00e0_linea.txt";
+  EXPECT_FALSE(
+      nlohmann::json::parse(resa_json({d}))["diagnostics"][0]["location"].contains(
+          "file_bytes"));
+
+  d.place->file = "Citt\xe0_linea.txt";
+  const nlohmann::json sarif = nlohmann::json::parse(resa_sarif({d}));
+  EXPECT_EQ(sarif["runs"][0]["results"][0]["locations"][0]["physicalLocation"]
+                 ["artifactLocation"]["uri"],
+            "Citt%E0_linea.txt");
 }
 
 }  // namespace
