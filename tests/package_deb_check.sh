@@ -76,7 +76,7 @@ if [ -x "$build/scenario_serve" ]; then
   kill -TERM "$serving"
   wait "$serving"
   status=$?
-  grep -qx 'serving http://127\.0\.0\.1:[0-9]*/' "$work/serve.out" && [ "$status" = 0 ] ||
+  grep -qx 'serving http://127\.0\.0\.1:[0-9]*/[0-9a-f]\{32\}/' "$work/serve.out" && [ "$status" = 0 ] ||
     fail "the packaged serve: status $status, $(cat "$work/serve.out" "$work/serve.err")"
 fi
 
