@@ -8,14 +8,23 @@
 //   editor/rebuild/builtin  the same change handled, built and published
 //       in the server directly: no waiting, no framing
 //
-// Then the budget: a change's findings within 100 ms. Exit status 1 when
-// it is missed or a benchmark could not run.
+//   editor/first_findings/{16000,64000}  a train source of that many error
+//       rows (a signal row copied) opened: its findings and its line
+//       source's built, rendered and published by the server directly
+//   check/{16000,64000}  `scenario check` on the same documents saved, every
+//       error shown as JSON, as a process
+//
+// Then the budgets: a change's findings within 100 ms, and the first
+// findings of the error rows within 2 x check's time for the same rows.
+// Exit status 1 when one is missed or a benchmark could not run.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -38,6 +47,8 @@ using steady = std::chrono::steady_clock;
 namespace {
 
 constexpr double budget_ms = 100;
+// The editor's first findings of many error rows against check's.
+constexpr double check_ratio = 2;
 
 // The built-in pair written to a folder, and its texts as an editor holds
 // them (UTF-8).
@@ -237,6 +248,54 @@ void bm_rebuild(benchmark::State& state) {
   if (published != 2) state.SkipWithError("a change did not publish both documents");
 }
 
+// A pair whose train source holds `rows` copies of one signal row: each
+// copy after the first an error.
+struct error_rows_pair {
+  temp_folder folder;
+  std::string line_path = folder.file("E_linea.txt");
+  std::string train_path = folder.file("E_T-.txt");
+  std::string train_text;
+
+  explicit error_rows_pair(int64_t rows) {
+    write_bytes(line_path,
+                "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n[fine]\r\n");
+    train_text = "[generale]\r\n";
+    for (int64_t i = 0; i < rows; ++i)
+      train_text += "segnale, 1500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n";
+    train_text += "[fine]\r\n";
+    write_bytes(train_path, train_text);
+  }
+};
+
+void bm_first_findings(benchmark::State& state) {
+  const error_rows_pair pair(state.range(0));
+  size_t published = 0;
+  for (auto _ : state) {
+    language_server server;
+    server.handle(message("initialize",
+                          {{"processId", nullptr}, {"capabilities", json::object()}}, 1)
+                      .dump());
+    server.handle(opened(pair.train_path, pair.train_text).dump());
+    for (const std::string& m : server.publish(server.build())) published += m.size();
+  }
+  benchmark::DoNotOptimize(published);
+  if (published == 0) state.SkipWithError("no findings were published");
+}
+
+void bm_check(benchmark::State& state) {
+  const error_rows_pair pair(state.range(0));
+  const std::string command = std::string("'") + SCENARIO_TOOL + "' check '" +
+                              pair.line_path + "' '" + pair.train_path +
+                              "' --format json --error-limit 0 >/dev/null 2>&1";
+  for (auto _ : state) {
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 1) {
+      state.SkipWithError("check did not end with status 1");
+      break;
+    }
+  }
+}
+
 // The benchmarks' medians (or only runs), by name.
 class recording_reporter : public benchmark::ConsoleReporter {
  public:
@@ -271,22 +330,48 @@ int main(int argc, char** argv) {
       ->UseManualTime();
   benchmark::RegisterBenchmark("editor/rebuild/builtin", bm_rebuild)
       ->Unit(benchmark::kMillisecond);
+  for (const int64_t rows : {16000, 64000}) {
+    const std::string size = std::to_string(rows);
+    benchmark::RegisterBenchmark(("editor/first_findings/" + size).c_str(),
+                                 bm_first_findings)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::RegisterBenchmark(("check/" + size).c_str(), bm_check)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   recording_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto found = reporter.medians.find("editor/change_to_findings/builtin");
-  if (found == reporter.medians.end()) {
-    std::printf("\nBudget\n  a change's findings in the editor: not measured%s\n",
-                reporter.failed ? " (a benchmark failed)" : "");
-    return reporter.failed ? 1 : 0;
+  std::printf("\nBudgets\n");
+  bool met = !reporter.failed;
+  const auto figure = [&](const std::string& name) -> const double* {
+    const auto f = reporter.medians.find(name);
+    return f == reporter.medians.end() ? nullptr : &f->second.ms;
+  };
+  if (const double* change = figure("editor/change_to_findings/builtin")) {
+    const bool ok = *change <= budget_ms;
+    met = met && ok;
+    std::printf("  %-58s %8.2f ms <= %8.2f ms %s (quiet time %d ms included)\n",
+                "a change's findings in the editor, built-in pair", *change, budget_ms,
+                ok ? "met" : "MISSED", quiet_milliseconds);
   }
-  const double measured = found->second.ms;
-  const bool met = measured <= budget_ms;
-  std::printf("\nBudget\n  %-58s %8.2f ms <= %8.2f ms %s (quiet time %d ms included)\n",
-              "a change's findings in the editor, built-in pair", measured, budget_ms,
-              met ? "met" : "MISSED", quiet_milliseconds);
-  return met && !reporter.failed ? 0 : 1;
+  for (const char* size : {"16000", "64000"}) {
+    const double* editor = figure(std::string("editor/first_findings/") + size);
+    const double* check = figure(std::string("check/") + size);
+    if (editor == nullptr || check == nullptr) continue;
+    const bool ok = *editor <= check_ratio * *check;
+    met = met && ok;
+    std::printf(
+        "  first findings of %s error rows in the editor %10.2f ms <= %.0f x "
+        "check's %.2f ms %s\n",
+        size, *editor, check_ratio, *check, ok ? "met" : "MISSED");
+  }
+  if (reporter.failed) std::printf("  a benchmark failed\n");
+  return met ? 0 : 1;
 }

@@ -1,5 +1,3 @@
-#include "tool/editor/code_actions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,7 +279,7 @@ TEST(CodeActions, UnnecessaryTags) {
     const json d = named(found, k.code);
     ASSERT_EQ(d.size(), 1u) << k.code << found;
     EXPECT_EQ(d[0].value("tags", json::array()),
-              k.tagged ? json::array({tag_unnecessary}) : json::array())
+              k.tagged ? json::array({1}) : json::array())  // 1: unnecessary
         << k.code;
   }
   const json blanks = named(found, "trailing-blanks")[0]["range"];

@@ -10,16 +10,7 @@
 #include <string_view>
 #include <vector>
 
-// How the client counts characters in a line: UTF-16 units (the protocol's
-// default) or UTF-8 bytes.
-enum class position_encoding { utf16, utf8 };
-
-// A position of the protocol: 0-based line, then units from the line start.
-struct text_position {
-  uint32_t line = 0;
-  uint32_t character = 0;
-  bool operator==(const text_position&) const = default;
-};
+#include "tool/editor/protocol.h"
 
 class editor_text {
  public:

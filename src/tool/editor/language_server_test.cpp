@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -547,7 +548,8 @@ TEST(ServeEditor, QuietThenBuiltStaleResultsDropped) {
       [&](const std::string& bytes) {
         sent += bytes;
         return true;
-      });
+      },
+      inline_worker());  // each build ends before the loop reads on
   EXPECT_EQ(status, 0);
   message_reader r;
   r.feed(sent);
@@ -572,3 +574,111 @@ TEST(ServeEditor, QuietThenBuiltStaleResultsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker that holds each build until the test lets it end.
+struct held_worker : build_worker {
+  bool* released;
+  std::optional<build_job> job;
+  explicit held_worker(bool* r) : released(r) {}
+  void start(build_job j) override { job = std::move(j); }
+  std::optional<build_result> done() override {
+    if (!*released || !job) return std::nullopt;
+    return wait();
+  }
+  build_result wait() override {
+    build_result r = document_store::run(*job);
+    job.reset();
+    return r;
+  }
+};
+
+json framed_message(json m) {
+  m["jsonrpc"] = "2.0";
+  return m;
+}
+
+}  // namespace
+
+// While a build runs, a request is answered from the last build; the
+// findings come when the build ends.
+TEST(ServeEditor, RequestsAnsweredWhileABuildRuns) {
+  temp_folder dir;
+  write_bytes(dir.file("L_linea.txt"), line_source);
+  const std::string uri = uri_of_path(dir.file("L_T-.txt"));
+  const auto message = [](json m) { return frame(framed_message(std::move(m)).dump()); };
+  bool released = false;
+  std::deque<std::string> script = {
+      message({{"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", {}}}}}) +
+          message({{"method", "initialized"}, {"params", {}}}) +
+          message({{"method", "textDocument/didOpen"},
+                   {"params",
+                    {{"textDocument",
+                      {{"uri", uri},
+                       {"languageId", "s"},
+                       {"version", 1},
+                       {"text", copied_signal}}}}}}),
+      "",  // quiet: the build starts, and is held
+      message({{"id", 2},
+               {"method", "textDocument/hover"},
+               {"params",
+                {{"textDocument", {{"uri", uri}}},
+                 {"position", {{"line", 2}, {"character", 2}}}}}}),
+      "release",
+      "",
+      message({{"id", 3}, {"method", "shutdown"}}) + message({{"method", "exit"}}),
+  };
+  std::vector<json> sent;
+  const int status = serve_editor(
+      [&](char* buffer, size_t size, int) -> long {
+        if (script.empty()) return 0;
+        std::string next = script.front();
+        script.pop_front();
+        if (next == "release") released = true;
+        if (next.empty() || next == "release") return -1;
+        EXPECT_LE(next.size(), size);
+        next.copy(buffer, next.size());
+        return static_cast<long>(next.size());
+      },
+      [&](const std::string& bytes) {
+        message_reader r;
+        r.feed(bytes);
+        std::string body;
+        while (r.next(body) == message_reader::result::message)
+          sent.push_back(json::parse(body));
+        return true;
+      },
+      std::make_unique<held_worker>(&released));
+  EXPECT_EQ(status, 0);
+  ASSERT_GE(sent.size(), 5u);
+  EXPECT_EQ(sent[1]["id"], 2);
+  EXPECT_NE(sent[1]["result"]["contents"]["value"].get<std::string>().find("segnale"),
+            std::string::npos);
+  EXPECT_EQ(sent[2]["method"], "textDocument/publishDiagnostics");
+  EXPECT_EQ(sent.back()["id"], 3);
+}
+
+// A request that a $/cancelRequest read with it names is answered as
+// cancelled and not run; one already answered is not affected.
+TEST(LanguageServer, CancelledRequestsAreNotRun) {
+  client c;
+  c.start();
+  const auto request = [](int id) {
+    return framed_message(
+               {{"id", id}, {"method", "workspace/symbol"}, {"params", {{"query", ""}}}})
+        .dump();
+  };
+  const auto cancel = [](int id) {
+    return framed_message({{"method", "$/cancelRequest"}, {"params", {{"id", id}}}})
+        .dump();
+  };
+  const std::vector<std::string> out =
+      c.server.handle_all({request(7), request(8), cancel(7), cancel(6)});
+  ASSERT_EQ(out.size(), 2u);
+  const json first = json::parse(out[0]), second = json::parse(out[1]);
+  EXPECT_EQ(first["id"], 7);
+  EXPECT_EQ(first["error"]["code"], -32800);
+  EXPECT_EQ(second["id"], 8);
+  EXPECT_TRUE(second["result"].is_array());
+}
