@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Exact match, letter case included.
@@ -31,19 +32,24 @@ inline bool riga_sezione(std::string_view token) {
          !(token.size() > 0 && token.front() == '-');
 }
 
-// Levenshtein distance of two short lower-case words.
+// The edit distance of two short lower-case words, a swap of two
+// neighbouring letters counting as one edit as a lost, an added or a
+// changed letter do: the typos authors make ("segnael", "stazone").
 inline size_t distanza(std::string_view a, std::string_view b) {
-  std::vector<size_t> riga(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) riga[j] = j;
+  const size_t m = b.size();
+  std::vector<size_t> due_prima(m + 1), prima(m + 1), ora(m + 1);
+  for (size_t j = 0; j <= m; ++j) prima[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonale = riga[0];
-    riga[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t sopra = riga[j];
-      riga[j] = std::min(
-          {riga[j] + 1, riga[j - 1] + 1, diagonale + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonale = sopra;
+    ora[0] = i;
+    for (size_t j = 1; j <= m; ++j) {
+      size_t d = std::min(
+          {prima[j] + 1, ora[j - 1] + 1, prima[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d = std::min(d, due_prima[j - 2] + 1);
+      ora[j] = d;
     }
+    std::swap(due_prima, prima);
+    std::swap(prima, ora);
   }
-  return riga[b.size()];
+  return prima[m];
 }

@@ -72,6 +72,25 @@ esito_riga progressiva(lettura& l, int slot, int quale) {
   return esito_riga::avanti;
 }
 
+// The header block, up to the first section line. False when a row ended
+// the reading.
+bool leggi_intestazione(lettura& l) {
+  for (;;) {
+    if (at_end(l.r)) return true;
+    std::string_view t = l.token();
+    if (at_end(l.r)) return true;
+    for (int volte = 0; volte < 10; ++volte) {
+      if (contiene(t, "-")) t = l.token();
+    }
+    if (l.riga(t, sezione_riga::intestazione_linea) == esito_riga::termina) return false;
+    if (riga_sezione(t)) {
+      if (in_commento(l.r.testo, l.st.riga_in_lettura.inizio)) commento_letto(l.st, -1);
+      return true;
+    }
+    l.dopo_riga(t, sezione_riga::intestazione_linea);
+  }
+}
+
 }  // namespace
 
 esito_riga posa::lunghezza(lettura& l, std::string_view) {
@@ -90,6 +109,7 @@ esito_riga posa::lunghezza(lettura& l, std::string_view) {
     throw f;
   }
   crea_percorso(st, L);
+  st.campo_lunghezza = ultimo_campo(l.r);
   return esito_riga::avanti;
 }
 
@@ -268,20 +288,7 @@ bool leggi_linea(scenario_state& st, const sorgenti_lettura& s, consegna_linea& 
   }
   const luogo generale = st.riga_in_lettura;
 
-  // The header block, up to the first section line.
-  for (;;) {
-    if (at_end(l.r)) break;
-    std::string_view t = l.token();
-    if (at_end(l.r)) break;
-    for (int volte = 0; volte < 10; ++volte) {
-      if (contiene(t, "-")) t = l.token();
-    }
-    if (l.riga(t, sezione_riga::intestazione_linea) == esito_riga::termina) {
-      return false;
-    }
-    if (riga_sezione(t)) break;
-    l.dopo_riga(t, sezione_riga::intestazione_linea);
-  }
+  if (!leggi_intestazione(l)) return false;
 
   progressive_ordina(st);
   if (st.codice_errore == codice::errore_lettura) {
@@ -305,6 +312,7 @@ bool leggi_linea(scenario_state& st, const sorgenti_lettura& s, consegna_linea& 
     }
     l.dopo_riga(t, sezione_riga::corpo_linea);
   }
+  controlla_fine(st, d.testo, documento::linea);
   l.consuma();
   // A line source without a route length has no track to fill.
   if (!st.percorso_creato())

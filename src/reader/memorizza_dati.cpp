@@ -6,6 +6,7 @@
 
 #include "reader/field_reader.h"
 #include "reader/reading.h"
+#include "reader/warnings.h"
 #include "scenario/reporting.h"
 #include "scenario/scenario_state.h"
 
@@ -63,6 +64,8 @@ void uscita_di_errore(scenario_state& st, const sorgenti_lettura& s, reperto r,
 }  // namespace
 
 void memorizza_dati(scenario_state& st, const sorgenti_lettura& sorgenti) {
+  bool scambiati = false;
+  size_t prima = 0;  // the findings before the reading's own
   try {
     st.elementi[slot::linea].nome = st.linea;
     st.elementi[slot::treno].nome = st.treno;
@@ -74,11 +77,15 @@ void memorizza_dati(scenario_state& st, const sorgenti_lettura& sorgenti) {
     st.lunghezza_tracciato = 0;
     st.riga_in_lettura = {};
     st.campo_posizione = {};
+    st.campo_lunghezza = {};
     azzera_provenienza(st, 0);
 
     consegna_linea consegna;
-    if (!leggi_linea(st, sorgenti, consegna)) return;
-    leggi_treno(st, sorgenti, consegna);
+    scambiati = sorgenti.linea.stato == stato_documento::presente &&
+                sorgenti.treno.stato == stato_documento::presente &&
+                controlla_scambio(st, sorgenti.linea.testo, sorgenti.treno.testo);
+    prima = st.reperti != nullptr ? st.reperti->size() : 0;
+    if (leggi_linea(st, sorgenti, consegna)) leggi_treno(st, sorgenti, consegna);
   } catch (const reading_failure& f) {
     uscita_di_errore(st, sorgenti, f.r, f.segnalato);
   } catch (const std::bad_alloc&) {
@@ -86,5 +93,14 @@ void memorizza_dati(scenario_state& st, const sorgenti_lettura& sorgenti) {
   } catch (...) {
     // Nothing leaves the reader.
     uscita_di_errore(st, sorgenti, nuovo_reperto(reperto_id::memoria_esaurita), false);
+  }
+  // Swapped, every row is out of place: the one finding says it for all.
+  if (scambiati) {
+    const auto da = st.reperti->begin() + static_cast<std::ptrdiff_t>(prima);
+    st.reperti->erase(std::remove_if(da, st.reperti->end(),
+                                     [](const reperto& r) {
+                                       return r.id == reperto_id::riga_fuori_posto;
+                                     }),
+                      st.reperti->end());
   }
 }

@@ -81,6 +81,7 @@ std::string_view lettura::token() {
   st.riga.assign(t);  // reuses the buffer's capacity
   st.riga_in_lettura = ultimo_campo(r);
   st.campo_posizione = {};
+  if (!t.empty() && t.front() == '[' && riga_sezione(t)) blocco = t;
   return t;
 }
 
@@ -90,7 +91,7 @@ bool lettura::prossimo_token(std::string_view& t) {
   if (at_end(r)) return false;
   for (int volte = 0; volte < 2 && contiene(t, "-"); ++volte) {
     // A word with a dash that begins a line is a row passed over unread.
-    if (st.reperti != nullptr && campo_a_inizio_riga(r) &&
+    if (st.reperti != nullptr && campo_a_inizio_riga(r) && t.front() != '#' &&
         std::any_of(t.begin(), t.end(),
                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
       avvisa(st, reperto_id::riga_col_trattino, st.riga_in_lettura);
@@ -105,7 +106,10 @@ esito_riga lettura::applica_righe(std::string_view t, sezione_riga sezione) {
   for (const tipo_riga& tipo : tipi_riga) {
     if (tipo.sezione != sezione || !letta(tipo, st.salva_linea != 0)) continue;
     if (!corrisponde(t, tipo)) continue;
+    if (st.reperti != nullptr && st.riga_in_lettura != riga_commento)
+      letta_come_riga(t, tipo);
     tipo_corrente = &tipo;
+    avanzi_spiegati = false;
     ++righe_applicate;
     if (const esito_riga e = tipo.posa(*this, t); e != esito_riga::avanti) return e;
   }
@@ -163,6 +167,41 @@ void lettura::riga_corta_se(reading_failure& f, size_t campo, size_t campi) cons
   f.r.id = reperto_id::riga_corta;
   f.r.valore = static_cast<int64_t>(campo);
   f.r.limite = static_cast<int64_t>(campi);
+}
+
+void lettura::letta_come_riga(std::string_view t, const tipo_riga& tipo) {
+  const int k = static_cast<int>(&tipo - tipi_riga);
+  if (in_commento(r.testo, st.riga_in_lettura.inizio)) {
+    commento_letto(st, k);
+  } else if (riga_sezione(t)) {
+    reperto rep = nuovo_reperto(reperto_id::blocco_letto, st.riga_in_lettura);
+    rep.riga = st.riga_in_lettura;
+    rep.tipo = static_cast<int16_t>(k);
+    rep.valore = tipo.parola;
+    rep.limite = blocco_vicino(t);
+    segnala(st, rep);
+  } else if (t.find(';') != std::string_view::npos) {
+    avvisa(st, reperto_id::separatore, st.riga_in_lettura, tipo.parola);
+  } else {
+    return;
+  }
+  // One finding for the line, however many kinds read it.
+  riga_commento = st.riga_in_lettura;
+}
+
+void lettura::testo_da_riga_dopo(size_t campo) {
+  const luogo row = st.riga_in_lettura;
+  if (st.reperti == nullptr || !row.esiste() || r.inizio_campo <= row.inizio) return;
+  const std::string_view tra = r.testo.substr(row.inizio, r.inizio_campo - row.inizio);
+  if (tra.find_first_of("\r\n") == std::string_view::npos) return;
+  reperto rep = nuovo_reperto(reperto_id::testo_riga_dopo, row);
+  rep.riga = row;
+  rep.origine = ultimo_campo(r);
+  if (tipo_corrente != nullptr)
+    rep.tipo = static_cast<int16_t>(tipo_corrente - tipi_riga);
+  rep.campo = static_cast<int16_t>(campo);
+  segnala(st, rep);
+  avanzi_spiegati = true;
 }
 
 void lettura::insensato(motivo m, int64_t valore, size_t campo, luogo dove) {
@@ -242,9 +281,9 @@ void lettura::dopo_riga(std::string_view t, int sezione) {
     return i == 0 || r.testo[i - 1] == '\n' || r.testo[i - 1] == '\r';
   }();
   if (riconosciuta) {
-    controlla_avanzi(st, r);
+    if (!avanzi_spiegati) controlla_avanzi(st, r);
   } else if (a_inizio) {
-    controlla_riga_ignorata(st, t, sezione, st.salva_linea != 0);
+    controlla_riga_ignorata(st, t, sezione, st.salva_linea != 0, blocco);
   }
 }
 

@@ -12,9 +12,9 @@
 #include <variant>
 
 #include "reader/field_reader.h"
-#include "reader/memorizza_dati.h"
 #include "reader/row_kinds.h"
 #include "reader/rows.h"
+#include "reader/source_documents.h"
 #include "reader/track_cells.h"
 #include "reader/warnings.h"
 #include "scenario/findings.h"
@@ -72,6 +72,11 @@ struct lettura {
   // The row kind being laid, from the table.
   const tipo_riga* tipo_corrente = nullptr;
   int64_t righe_applicate = 0;  // rows of a kind the table knows, read so far
+  // A finding of the row being read told already what its line's left-over
+  // fields are (a name taken from the next line, fields shifted).
+  bool avanzi_spiegati = false;
+  luogo riga_commento{};    // the last line told as read as a row by mistake
+  std::string_view blocco;  // the last block line read ("[segnali]")
 
   lettura(scenario_state& st, field_reader r, const sorgenti_lettura& s,
           consegna_linea& c);
@@ -100,14 +105,27 @@ struct lettura {
   // the row's, noting where field `campo` of `campi` was read.
   void riga_corta_se(reading_failure& f, size_t campo, size_t campi) const;
 
+  // The token `t` matched the row kind `tipo`: where it cannot have been
+  // meant as a row (a "#" comment, a block line) or its fields cannot be
+  // read as written (";" between them), says so, once for its line.
+  void letta_come_riga(std::string_view t, const tipo_riga& tipo);
+
+  // A text field, field `campo` of the row kind, was just read: where it
+  // began on a later line than the row's keyword, the row was short of a
+  // field and took it from the next line, whose row is lost.
+  void testo_da_riga_dopo(size_t campo);
+
   // A value the build takes but that cannot mean what the scenario needs:
   // a warning at the field just read, field `campo` of the row kind.
   void insensato(motivo m, int64_t valore, size_t campo, luogo dove = {});
   // Likewise for a value outside the values its field takes.
   void fuori_intervallo(intervallo ammessi, int64_t valore, size_t campo) {
-    // A byte's range is its width, and value-truncated tells a value past
-    // it; a speed's is a byte of 5 km/h, and value-out-of-range tells.
-    if (ammessi.minimo == 0 && (ammessi.massimo == 255 || ammessi.massimo == 255 * 5)) return;
+    // A range of a byte's or 16 bits' width is the field's width, and
+    // value-truncated tells a value past it; a speed's is a byte of 5 km/h,
+    // and value-out-of-range tells.
+    const int64_t ampiezza = int64_t{ammessi.massimo} - ammessi.minimo;
+    if (ampiezza == 255 || ampiezza == 65535) return;
+    if (ammessi.minimo == 0 && ammessi.massimo == 255 * 5) return;
     if (ammessi.esiste() && (valore < ammessi.minimo || valore > ammessi.massimo))
       insensato(motivo::fuori_intervallo, valore, campo);
   }
@@ -233,6 +251,7 @@ void lettura::leggi_campi(const campo_riga<R> (&campi)[N], R& riga, elemento* sl
           try {
             if constexpr (std::is_same_v<tipo, std::string_view>) {
               dove.*membro = leggi_nome(*this);
+              testo_da_riga_dopo(i);
             } else {
               dove.*membro = read_whole<tipo>(r);
             }

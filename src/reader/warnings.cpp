@@ -110,7 +110,7 @@ void controlla_formato(scenario_state& st, std::string_view testo, documento doc
       prossima = fine + (crlf ? 2 : 1);
     }
     const size_t primo = riga.find_first_not_of(" \t");
-    if (primo != std::string_view::npos) {
+    if (primo != std::string_view::npos && riga[primo] != '#') {
       if (visto_fine && dopo_fine == std::string_view::npos) dopo_fine = inizio + primo;
       const size_t virgola = riga.find(',');
       if (contiene_nc(riga.substr(0, virgola), "[fine]")) visto_fine = true;
@@ -128,6 +128,93 @@ void controlla_formato(scenario_state& st, std::string_view testo, documento doc
     avvisa(st, reperto_id::dopo_fine,
            span(doc, dopo_fine, fine == std::string_view::npos ? testo.size() : fine));
   }
+}
+
+bool in_commento(std::string_view testo, size_t i) {
+  i = std::min(i, testo.size());
+  while (i > 0 && !line_end(testo[i - 1])) --i;
+  while (i < testo.size() && blank(testo[i])) ++i;
+  return i < testo.size() && testo[i] == '#';
+}
+
+void commento_letto(scenario_state& st, int tipo) {
+  if (st.reperti == nullptr) return;
+  reperto r = nuovo_reperto(reperto_id::commento_letto, st.riga_in_lettura);
+  r.riga = st.riga_in_lettura;
+  r.tipo = static_cast<int16_t>(tipo);
+  r.valore = tipo >= 0 ? tipi_riga[tipo].parola : -1;
+  segnala(st, r);
+}
+
+namespace {
+
+// The rows of a document by the part they belong to: how many lines' first
+// fields are the train source's rows, how many the line source's, and the
+// first of each.
+struct righe_per_parte {
+  int treno = 0, linea = 0;
+  luogo prima_treno, prima_linea;
+};
+
+righe_per_parte conta_righe(std::string_view testo, documento doc) {
+  righe_per_parte out;
+  size_t inizio = 0;
+  while (inizio < testo.size()) {
+    size_t fine = inizio;
+    while (fine < testo.size() && !line_end(testo[fine])) ++fine;
+    const std::string_view riga = testo.substr(inizio, fine - inizio);
+    const std::string_view campo = riga.substr(0, riga.find(','));
+    for (const tipo_riga& t : tipi_riga) {
+      if (riga_sezione(campo) || !corrisponde(campo, t)) continue;
+      const luogo dove = span(doc, inizio, inizio + campo.size());
+      if (t.sezione == sezione_riga::treno) {
+        if (out.treno++ == 0) out.prima_treno = dove;
+      } else if (out.linea++ == 0) {
+        out.prima_linea = dove;
+      }
+      break;
+    }
+    inizio = fine + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool controlla_scambio(scenario_state& st, std::string_view linea,
+                       std::string_view treno) {
+  if (st.reperti == nullptr) return false;
+  const righe_per_parte l = conta_righe(linea, documento::linea);
+  if (l.treno <= l.linea) return false;
+  const righe_per_parte t = conta_righe(treno, documento::treno);
+  if (t.linea <= t.treno) return false;
+  reperto r = nuovo_reperto(reperto_id::documenti_scambiati, l.prima_treno);
+  r.riga = l.prima_treno;
+  r.origine = t.prima_linea;
+  segnala(st, r);
+  return true;
+}
+
+void controlla_fine(scenario_state& st, std::string_view testo, documento doc) {
+  if (st.reperti == nullptr) return;
+  size_t ultima = std::string_view::npos, fine_ultima = 0;
+  size_t inizio = 0;
+  while (inizio < testo.size()) {
+    size_t fine = inizio;
+    while (fine < testo.size() && !line_end(testo[fine])) ++fine;
+    const std::string_view riga = testo.substr(inizio, fine - inizio);
+    const size_t primo = riga.find_first_not_of(" \t");
+    if (primo != std::string_view::npos) {
+      if (contiene_nc(riga.substr(0, riga.find(',')), "[fine]")) return;
+      size_t ultimo = riga.size();
+      while (ultimo > primo && blank(riga[ultimo - 1])) --ultimo;
+      ultima = inizio + primo;
+      fine_ultima = inizio + ultimo;
+    }
+    inizio = fine + 1;
+  }
+  if (ultima == std::string_view::npos) return;  // empty: told otherwise
+  avvisa(st, reperto_id::senza_fine, span(doc, ultima, fine_ultima));
 }
 
 bool campo_a_inizio_riga(const field_reader& r) {
@@ -168,25 +255,67 @@ void controlla_avanzi(scenario_state& st, const field_reader& r) {
   avvisa(st, reperto_id::campi_in_piu, span(r.doc, inizio, ultimo));
 }
 
-int parola_vicina(std::string_view token) {
+namespace {
+
+// A keyword's letters without the digits it ends with: a curve's class is
+// not part of its spelling ("curvs2" is "curvas1" mistyped).
+std::string_view senza_cifre(std::string_view p) {
+  while (!p.empty() && p.back() >= '0' && p.back() <= '9') p.remove_suffix(1);
+  return p;
+}
+
+// How many edits a word of `n` letters may be off: a quarter of them, at
+// least one.
+size_t soglia_per(size_t n) { return std::max<size_t>(1, n / 4); }
+
+// The edits between `t` and `k`, or more than `soglia` without measuring
+// when their lengths alone say so: a long line is measured against no
+// keyword, so a document of long unknown lines costs no more than reading it.
+size_t scarto(std::string_view t, std::string_view k, size_t soglia) {
+  const size_t lunghezze =
+      t.size() > k.size() ? t.size() - k.size() : k.size() - t.size();
+  return lunghezze <= soglia ? distanza(t, k) : lunghezze;
+}
+
+}  // namespace
+
+int parola_vicina(std::string_view token, std::string_view blocco) {
+  // "pendnza; 4000; 12": the keyword is what comes before the separator.
+  const std::string intero = minuscolo(token.substr(0, token.find(';')));
+  const std::string_view t = senza_cifre(intero);
+  int migliore = -1;
+  size_t minima = 0;
+  bool nel_blocco = false;
+  const auto parole = parole_chiave();
+  for (size_t i = 0; i < parole.size(); ++i) {
+    // Against the whole keyword and against its first word alone.
+    const std::string_view p = senza_cifre(parole[i].parola);
+    const std::string_view prima = p.substr(0, p.find(' '));
+    const size_t soglia = soglia_per(prima.size());
+    const size_t d = std::min(scarto(t, p, soglia), scarto(t, prima, soglia));
+    if (d > soglia) continue;
+    bool suo = false;
+    for (const tipo_riga& k : tipi_riga) {
+      if (static_cast<size_t>(k.parola) <= i && i < k.parola + k.numero_grafie())
+        suo = !blocco.empty() && k.blocco == blocco;
+    }
+    if (migliore < 0 || d < minima || (d == minima && suo && !nel_blocco)) {
+      migliore = static_cast<int>(i);
+      minima = d;
+      nel_blocco = suo;
+    }
+  }
+  return migliore;
+}
+
+int blocco_vicino(std::string_view token) {
   const std::string t = minuscolo(token);
   int migliore = -1;
   size_t minima = 0;
-  const auto parole = parole_chiave();
-  for (size_t i = 0; i < parole.size(); ++i) {
-    const std::string_view p = parole[i].parola;
-    // Against the whole keyword and against its first word alone.
-    const std::string_view prima = p.substr(0, p.find(' '));
-    const size_t soglia = std::max<size_t>(1, prima.size() / 4);
-    // Two words differ in at least as many edits as in length: a long line
-    // is measured against no keyword, so a document of long unknown lines
-    // costs no more than reading it.
-    const auto vicino = [&](std::string_view k) {
-      const size_t scarto =
-          t.size() > k.size() ? t.size() - k.size() : k.size() - t.size();
-      return scarto <= soglia ? distanza(t, k) : scarto;
-    };
-    const size_t d = std::min(vicino(p), vicino(prima));
+  for (size_t i = 0; i < std::size(blocchi); ++i) {
+    const std::string_view b = blocchi[i].nome;
+    const size_t soglia = soglia_per(b.size() - 2);
+    const size_t d = scarto(t, b, soglia);
     if (d <= soglia && (migliore < 0 || d < minima)) {
       migliore = static_cast<int>(i);
       minima = d;
@@ -196,9 +325,10 @@ int parola_vicina(std::string_view token) {
 }
 
 void controlla_riga_ignorata(scenario_state& st, std::string_view token, int sezione,
-                             bool salva_linea) {
+                             bool salva_linea, std::string_view blocco) {
   if (st.reperti == nullptr) return;
   if (token.empty() || riga_sezione(token) || contiene(token, "-")) return;
+  if (token.front() == '#') return;  // a comment that names no row
   for (const tipo_riga& t : tipi_riga) {
     if (t.sezione == sezione) {
       // Curve rows are left unread on purpose without the plan.
@@ -224,7 +354,7 @@ void controlla_riga_ignorata(scenario_state& st, std::string_view token, int sez
   // A number left over from a row is no line of its own.
   if (token.find_first_not_of("0123456789 ") == std::string_view::npos) return;
   // A word a letter or two from a keyword is that keyword mistyped.
-  const int vicina = parola_vicina(token);
+  const int vicina = parola_vicina(token, blocco);
   avvisa(st, vicina >= 0 ? reperto_id::parola_quasi : reperto_id::riga_sconosciuta,
          st.riga_in_lettura, vicina);
 }

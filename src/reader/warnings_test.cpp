@@ -218,6 +218,55 @@ TEST(Avvisi, SuggestTheNearestKeyword) {
   EXPECT_EQ(parola_vicina("completely different"), -1);
 }
 
+// The typos authors make, in the first word of every keyword: two
+// neighbouring letters swapped, a letter lost, a letter doubled, a key's
+// neighbour struck. Each finds its keyword (a curve's either side).
+TEST(Avvisi, TyposFindTheirKeyword) {
+  const std::string tastiera = "qwertyuiopasdfghjklzxcvbnm";
+  const auto vicino = [&](char c) {
+    const size_t i = tastiera.find(c);
+    return i == std::string::npos ? 'x' : tastiera[i + 1 < tastiera.size() ? i + 1 : 0];
+  };
+  const auto prima_parola = [](std::string_view p) {
+    p = p.substr(0, p.find(' '));
+    while (!p.empty() && p.back() >= '0' && p.back() <= '9') p.remove_suffix(1);
+    return std::string(p.substr(0, 5));
+  };
+  for (const parola_chiave_riga& k : parole_chiave()) {
+    const std::string parola(k.parola);
+    const size_t fine =
+        parola.find(' ') == std::string::npos ? parola.size() - 1 : parola.find(' ') - 1;
+    const size_t m = fine / 2;  // a letter inside the first word
+    std::string scambio = parola, perdita = parola, doppio = parola, tasto = parola;
+    std::swap(scambio[m], scambio[m + 1]);
+    perdita.erase(m, 1);
+    doppio.insert(m, 1, parola[m]);
+    tasto[m] = vicino(parola[m]);
+    for (const std::string& refuso : {scambio, perdita, doppio, tasto}) {
+      if (refuso == parola) continue;
+      const int trovata = parola_vicina(refuso);
+      ASSERT_GE(trovata, 0) << refuso;
+      EXPECT_EQ(prima_parola(parole_chiave()[trovata].parola), prima_parola(parola))
+          << refuso;
+    }
+  }
+  EXPECT_EQ(parole_chiave()[parola_vicina("segnael")].parola, "segnale");
+  EXPECT_EQ(parole_chiave()[parola_vicina("curvs2")].parola.substr(0, 5), "curva");
+  EXPECT_EQ(parole_chiave()[parola_vicina("pendnza; 4000; 12")].parola, "pendenza");
+}
+
+// A block line mistyped finds its block.
+TEST(Avvisi, BlockTyposFindTheirBlock) {
+  const auto nome = [](std::string_view b) {
+    const int i = blocco_vicino(b);
+    return i < 0 ? std::string_view("none") : blocchi[i].nome;
+  };
+  EXPECT_EQ(nome("[pendenza]"), "[pendenze]");
+  EXPECT_EQ(nome("[segnlai]"), "[segnali]");
+  EXPECT_EQ(nome("[Stazione]"), "[stazioni]");
+  EXPECT_EQ(nome("[something else]"), "none");
+}
+
 // Each conflict of cells: its error, and the note at the row that took the
 // cell first.
 struct caso_nota {

@@ -188,7 +188,7 @@ constexpr std::array<descrizione_reperto, static_cast<size_t>(reperto_id::numero
          "should end with a line such as \"[fine]\" that needs no interpretation.",
          "pendenza, 100   <- the last line of the document"},
         {non_numero, "not-a-number", codice::errore_lettura, E,
-         "field is not a whole number",
+         "{campo_citato} is not a whole number{decimale}",
          "This field must be a whole number: an optional minus sign and digits, nothing "
          "else "
          "(no decimal point, no unit).",
@@ -361,11 +361,18 @@ constexpr std::array<descrizione_reperto, static_cast<size_t>(reperto_id::numero
          "time",
          "The time of a signal is stored only when its second field (sx) is 2.",
          "segnale, 1050, 1, 4, 1, 1, 0, 2, 2, 1, 1, 200"},
-        {valore_troncato, "value-truncated", 0, W,
-         "value {valore} does not fit its field and is stored as {limite}",
+        {valore_troncato,
+         "value-truncated",
+         0,
+         W,
+         "value {valore} does not fit its field and is stored as {limite}{segno}",
          "Values stored in 16-bit or 8-bit fields keep only their low bits: 70000 in a "
-         "16-bit field becomes 4464, 300 in an 8-bit one 44.",
-         "aderenza, 0, 300"},
+         "16-bit field becomes 4464, 300 in an 8-bit one 44, and a gradient of -150 "
+         "per mille is stored as a climb of 106. What is built is not what was written, "
+         "so this is an error unless -Wno-error=value-truncated.",
+         "aderenza, 0, 300",
+         {},
+         true},
         {velocita_arrotondata, "speed-rounded", 0, W,
          "speed {valore} km/h is stored as {limite} km/h",
          "Line speeds are stored in units of 5 km/h, rounded to the nearest (an exact "
@@ -454,6 +461,101 @@ constexpr std::array<descrizione_reperto, static_cast<size_t>(reperto_id::numero
          "and the first of the digits 1 to 6 found, in that order, is the class. Only "
          "\"curvas\" or \"curvad\" and one digit 1 to 6 say plainly what is built.",
          "curvaz1,  1350,  150"},
+        {senza_fine,
+         "no-end-line",
+         0,
+         W,
+         "the document ends here without its \"[fine]\" line: was it cut off?",
+         "Each document ends with a \"[fine]\" line. The reader stops where the bytes "
+         "stop, so a document cut short builds without a word: a name cut in the middle, "
+         "the rows after the cut gone. Compare the end of the document with what it "
+         "should hold, then end it with \"[fine]\" on a line of its own.",
+         "stazione, 9000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 10, 0, Arr   <- the "
+         "last line",
+         {},
+         true},
+        {testo_riga_dopo, "text-from-next-line", 0, W,
+         "the '{testo}' row ends before its '{campo}': that field was taken from line "
+         "{riga_nota}, and the row there is lost",
+         "Every row reads a fixed number of fields, across line ends if need be: a row "
+         "short of a field takes the first field of the next line. A number missing "
+         "before a name or a text moves the text to the next line's keyword, and the row "
+         "on that line is never read. Add the missing field.",
+         "stazione, 0, 8, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0\nstazione, 9000, "
+         "...",
+         "'{campo}' was read from here", true},
+        {nome_numero,
+         "station-name-is-number",
+         0,
+         W,
+         "the station is named '{testo}', a number: are its fields shifted by one?",
+         "A station's name is its last field, after seventeen numbers. A name that is a "
+         "number means the row has a number too many, and every field after the extra "
+         "one was read one place late: the time, the flags and the name are not what "
+         "was written. Remove the extra number.",
+         "stazione, 0, 8, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, Partenza",
+         {},
+         true},
+        {percorso_corto, "route-length-short", codice::oltre_percorso, E,
+         "route length {valore} m puts {limite} later rows beyond the track: is it "
+         "written in metres?",
+         "The track is the route length plus 7000 m, and each row needs its position "
+         "plus 100 m (800 m for a station) within it. When many rows lie beyond it, the "
+         "route length is the mistake more often than the rows: it is written in metres "
+         "as one number (50 km is 50000; \"50 000\" reads 50), and a second "
+         "\"lunghezza percorso\" row sizes the track afresh. The build reads no rows of "
+         "a body past the first one beyond the track.",
+         "lunghezza percorso, 50   <- with rows up to 49000 m",
+         "the first row beyond the track is here"},
+        {commento_letto,
+         "comment-read-as-row",
+         0,
+         W,
+         "this comment is read as {letto_come}",
+         "A line whose first character other than a blank is \"#\" is a comment and is "
+         "passed over, as long as the reader cannot take it for a row: a row is "
+         "recognised by its keyword anywhere in the first field of a line, or in any "
+         "field that is read as a keyword, comments included. Reword the comment so that "
+         "it holds no keyword (and, in the line source's header, no \"[\" with "
+         "\"]\"), or put a \"-\" right after the \"#\".",
+         "# stazione provvisoria, da spostare",
+         {},
+         true},
+        {blocco_letto,
+         "block-line-read-as-row",
+         0,
+         W,
+         "'{testo}' is read as a '{parola}' row, not as a block line{blocco}",
+         "A block line names no row, but the reader recognises a row by its keyword "
+         "anywhere in the first field of a line, so a block line that holds a keyword "
+         "is read as that row and takes its fields from the lines after it. The blocks "
+         "are named in the plural: [pendenze], [montagne], [segnali], [stazioni] ...",
+         "[pendenza]\npendenza,  0,  2",
+         {},
+         true},
+        {separatore,
+         "field-separator",
+         0,
+         W,
+         "'{testo}' separates its fields with ';': fields are separated by commas, so "
+         "this '{parola}' row takes its fields from the lines after it",
+         "Fields are separated by commas (or line ends). A ';' is part of the field it "
+         "stands in: \"pendenza; 4000; 12\" is one field, read as the keyword, and the "
+         "row's numbers are looked for on the next lines.",
+         "pendenza;  4000;  12",
+         {},
+         true},
+        {documenti_scambiati, "documents-swapped", 0, W,
+         "the line source holds the train source's rows, and the train source the "
+         "line source's: were the two documents given in each other's place?",
+         "The line source (<line>_linea.txt) holds the route length, the gradients, "
+         "curves, mountains and boards; the train source (<line>_<train>-.txt) the "
+         "train, its speeds, stations, signals and code points. Each is read for its "
+         "own rows only, so two documents swapped build nothing of either. Give each "
+         "in its own place (check LINE TRAIN).",
+         "(the train source saved as Vardelia_linea.txt, the line source as "
+         "Vardelia_Corvessa-.txt)",
+         "the line source's rows are here", true},
     }};
 
 constexpr bool in_ordine() {

@@ -108,6 +108,14 @@ enum class reperto_id : uint16_t {
   valore_insensato,      // a value the build accepts but cannot mean
   riga_col_trattino,     // a line passed over for the "-" it holds
   curva_letta_come,      // a curve keyword whose side or class is read by rule
+  senza_fine,            // a document without its "[fine]" line: cut off?
+  testo_riga_dopo,       // a text field (a name) taken from the next line
+  nome_numero,           // a station whose name is a number: fields shifted
+  percorso_corto,        // 15: the route length puts many rows beyond the track
+  commento_letto,        // a "#" comment the reader reads as a row
+  blocco_letto,          // a block line ("[pendenza]") the reader reads as a row
+  separatore,            // ";" between fields, which the reader does not split at
+  documenti_scambiati,   // the line and train sources given in each other's place
   numero                 // the count of ids, not an id
 };
 

@@ -57,6 +57,8 @@ struct scenario_state {
   // field. Findings and provenance take their places from here.
   luogo riga_in_lettura;
   luogo campo_posizione;
+  // The value field of the route length row that sized the track.
+  luogo campo_lunghezza;
 
   bool percorso_creato() const { return !percorso.empty(); }
 };

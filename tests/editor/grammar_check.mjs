@@ -38,7 +38,7 @@ for (const path of documents) {
     });
     const where = `${path}:${n + 1}: ${line}`;
     const body = line.trim();
-    if (body === '' || body.startsWith('(')) return;
+    if (body === '' || body.startsWith('(') || body.startsWith('#')) return;
     const first = tokens.find((t) => t.text.trim() !== '');
     if (body.startsWith('[')) {
       if (!has(first, 'entity.name.section')) problems.push(`${where}: no section`);
@@ -67,6 +67,11 @@ for (const path of documents) {
       }
     }
   });
+}
+// A line begun with "#" is a comment, whatever it holds.
+for (const line of ['# stazione provvisoria, 5400', '   #']) {
+  const first = grammar.tokenizeLine(line, textmate.INITIAL).tokens[0];
+  if (!has(first, 'comment.line')) problems.push(`'${line}' is not a comment`);
 }
 for (const [what, count] of Object.entries(seen)) {
   if (count === 0) problems.push(`no ${what} seen: the documents were not read`);

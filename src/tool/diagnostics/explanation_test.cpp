@@ -105,6 +105,20 @@ TEST(Spiegazione, ARowByItsKeyword) {
   EXPECT_NE(curva->find("curve-without-radius"), std::string::npos) << *curva;
 }
 
+// Every spelling the reader reads plainly is known: a curve's side and class,
+// the speed's accent. What the reader reads only by rule is not.
+TEST(Spiegazione, EverySpellingTheReaderReadsPlainly) {
+  for (const char* parola : {"curvad6", "CURVAS3", "velocit\xC3\xA0"}) {
+    const std::optional<std::string> t = spiegazione(parola);
+    ASSERT_TRUE(t) << parola;
+    EXPECT_TRUE(t->find("(a row of the line source)") != std::string::npos ||
+                t->find("(a row of the train source)") != std::string::npos)
+        << *t;
+  }
+  EXPECT_FALSE(spiegazione("curvad7"));
+  EXPECT_FALSE(spiegazione("curvaz1"));
+}
+
 // The mountain's type from 11 up: type minus 10, with markers.
 TEST(Spiegazione, TheMountainTypeAndItsMarkers) {
   const std::optional<std::string> t = spiegazione("montagna");

@@ -1,5 +1,7 @@
 #include "tool/diagnostics/message.h"
 
+#include <cctype>
+#include <span>
 #include <string_view>
 
 #include "reader/row_kinds.h"
@@ -37,6 +39,65 @@ std::string dove_va(const reperto& r) {
              : "it is a row of the line source, after its header";
 }
 
+// The field of the row table a finding names, where it names one.
+const descrizione_campo* campo_di(const reperto& r) {
+  if (r.tipo < 0 || static_cast<size_t>(r.tipo) >= std::size(tipi_riga)) return nullptr;
+  const tipo_riga& t = tipi_riga[r.tipo];
+  if (r.campo < 0 || static_cast<size_t>(r.campo) >= t.campi.size()) return nullptr;
+  return &t.campi[static_cast<size_t>(r.campo)];
+}
+
+// "'22.5' in 'inizio' (metres)": the text, its field and unit; "field"
+// where the row table does not name it.
+std::string campo_citato(const reperto& r, std::string_view testo) {
+  const descrizione_campo* f = campo_di(r);
+  if (f == nullptr || testo.empty()) return "field";
+  std::string out;
+  out.append("'").append(testo).append("' in '").append(f->nome).append("'");
+  if (f->unita == "m") return out.append(" (metres)");
+  if (!f->unita.empty()) out.append(" (").append(f->unita).append(")");
+  return out;
+}
+
+// A number written with a decimal point: what it says, and in metres the
+// whole metres it most likely means (kilometres written for metres).
+std::string decimale(const reperto& r, std::string_view testo) {
+  // A word where a number goes, with a text field still to come: the row is
+  // short of a number and its text was read early.
+  const descrizione_campo* campo = campo_di(r);
+  const bool parola =
+      !testo.empty() && std::isalpha(static_cast<unsigned char>(testo[0]));
+  if (campo != nullptr && parola) {
+    const std::span<const descrizione_campo> campi = tipi_riga[r.tipo].campi;
+    for (size_t i = static_cast<size_t>(r.campo) + 1; i < campi.size(); ++i) {
+      if (campi[i].formato == formato_campo::testo) {
+        return ": is the row short of a number, its '" + std::string(campi[i].nome) +
+               "' read early?";
+      }
+    }
+  }
+  const size_t punto = testo.find('.');
+  if (punto == std::string_view::npos || punto == 0 || punto + 1 >= testo.size() ||
+      testo.find_first_not_of("-0123456789.") != std::string_view::npos ||
+      testo.find('.', punto + 1) != std::string_view::npos)
+    return "";
+  const descrizione_campo* f = campo_di(r);
+  if (f == nullptr || f->unita != "m" || testo.size() > 12)
+    return ": fields are whole numbers, with no decimal point";
+  // Kilometres to metres: the decimals moved three places.
+  std::string decimali(testo.substr(punto + 1));
+  if (decimali.size() > 3) return ": positions and lengths are whole metres";
+  decimali.resize(3, '0');
+  std::string metri(testo.substr(0, punto));
+  metri.append(decimali);
+  const bool meno = metri.front() == '-';
+  size_t zeri = meno ? 1 : 0;
+  while (zeri + 1 < metri.size() && metri[zeri] == '0') ++zeri;
+  std::string out = ": positions and lengths are whole metres, ";
+  if (meno) out.append("-");
+  return out.append(metri.substr(zeri)).append("?");
+}
+
 std::string buco(std::string_view nome, const reperto& r,
                  const std::array<elemento, slot::numero>& elementi,
                  const contesto_messaggio& c) {
@@ -60,7 +121,23 @@ std::string buco(std::string_view nome, const reperto& r,
   }
   if (nome == "lato") return r.limite == 1 ? "left-hand" : "right-hand";
   if (nome == "perche")
-    return r.valore == 1 ? ", the farthest of its approach marks," : "";
+    return r.valore == 1 ? " (the farthest of its approach marks)" : "";
+  if (nome == "campo_citato") return campo_citato(r, c.testo);
+  if (nome == "decimale") return decimale(r, c.testo);
+  if (nome == "blocco") {
+    if (r.limite < 0 || static_cast<size_t>(r.limite) >= std::size(blocchi)) return "";
+    return "; did you mean '" + std::string(blocchi[r.limite].nome) + "'?";
+  }
+  if (nome == "letto_come") {
+    const auto parole = parole_chiave();
+    if (r.valore >= 0 && static_cast<size_t>(r.valore) < parole.size())
+      return "a '" + std::string(parole[r.valore].parola) + "' row: its keyword is in it";
+    return "a section line, which ends the header";
+  }
+  if (nome == "segno") {
+    // A value stored with the other sign: a descent built as a climb.
+    return (r.valore < 0) != (r.limite < 0) ? ", with the other sign" : "";
+  }
   if (nome == "campo") return nome_campo(r);
   if (nome == "riga_nota") return c.riga_nota > 0 ? std::to_string(c.riga_nota) : "?";
   if (nome == "motivo") {

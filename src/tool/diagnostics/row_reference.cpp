@@ -135,7 +135,15 @@ riferimento regole_generali() {
             "and the train source `<line>_<train>-.txt`. Both are text in Windows-1252, "
             "one row a line, lines ended by CR LF (a lone CR or LF ends a line too, with "
             "a warning); a document saved as UTF-8 or UTF-16 is refused "
-            "(not-windows-1252)."}),
+            "(not-windows-1252). Each ends with a `[fine]` line: a document without one "
+            "is taken for one cut off (no-end-line)."}),
+      voce("Comments",
+           {"A line whose first character other than a blank is `#` is a comment, "
+            "passed over without a finding as long as the reader cannot take it for a "
+            "row. A comment holding a keyword (in any of its fields) is read as that "
+            "row, and in the line source's header one holding `[` and `]` ends the "
+            "header: both are errors (comment-read-as-row). `#-` begins a comment that "
+            "is never read, whatever it holds."}),
       voce("Fields",
            {"A row is its keyword, then its fields, each after a comma. A line end "
             "also ends a field, and blanks (spaces, tabs) before a field are skipped. A "
@@ -272,12 +280,28 @@ std::vector<const tipo_riga*> righe_del_reperto(const descrizione_reperto& d) {
   return out;
 }
 
+namespace {
+
+// The spellings the reader reads as plainly as the built-in ones: a curve's
+// side and class in its keyword ("curvad6"), the speed's accent
+// ("velocità", in UTF-8 as typed or in Windows-1252).
+bool grafia_chiara(std::string_view p, const tipo_riga& t) {
+  if (t.id == riga_id::curva) {
+    return p.size() == 7 && p.starts_with("curva") && (p[5] == 's' || p[5] == 'd') &&
+           p[6] >= '1' && p[6] <= '6';
+  }
+  return t.id == riga_id::velocita && (p == "velocit\xC3\xA0" || p == "velocit\xE0");
+}
+
+}  // namespace
+
 const tipo_riga* tipo_per_parola(std::string_view parola) {
   const std::string p = minuscole(parola);
   bool parola_nota = false;
   for (const parola_chiave_riga& k : parole_chiave()) parola_nota |= k.parola == p;
   for (const tipo_riga& t : tipi_riga) {
-    if (!parola_nota && !(t.parola_b.empty() && t.parola_a == p)) continue;
+    if (!parola_nota && !(t.parola_b.empty() && t.parola_a == p) && !grafia_chiara(p, t))
+      continue;
     if (corrisponde_nc(p, t)) return &t;
   }
   return nullptr;

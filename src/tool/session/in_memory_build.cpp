@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "format/slot_meaning.h"
+#include "scenario/folding.h"
 #include "tool/platform/encoding.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/system.h"
@@ -127,6 +128,8 @@ void leggi_oltre_gli_errori(costruzione_in_memoria& c, const sorgenti_lettura& s
     }
     tutti.push_back(r);
   }
+  piega_oltre_il_percorso(tutti, c.st.campo_lunghezza,
+                          c.st.elementi[slot::dimensioni].fine);
   c.reperti = std::move(tutti);
 }
 

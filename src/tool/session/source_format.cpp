@@ -130,7 +130,9 @@ row_line split_row(size_t index, std::string_view text, size_t glued) {
 
 // Whether the reader takes `token` for a row of the document's kind.
 bool row_keyword(std::string_view token, bool line_source) {
-  if (token.empty() || token.find('-') != std::string_view::npos) return false;
+  // A comment stays as written, even one the reader takes for a row.
+  if (token.empty() || token.front() == '#' || token.find('-') != std::string_view::npos)
+    return false;
   return std::any_of(std::begin(tipi_riga), std::end(tipi_riga), [&](const tipo_riga& t) {
     return of_document(t, line_source) && corrisponde(token, t);
   });

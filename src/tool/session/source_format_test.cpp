@@ -52,6 +52,10 @@ TEST(AlignedColumns, LinesUpTheRowsOfEachBlockAndLeavesTheRestAsItIs) {
       {"a decimal comma after the row's last field stays as written", true,
        "[generale]\n[pendenze]\npendenza,1250,-4,5\npendenza,100,-4, 5\n",
        "[generale]\n[pendenze]\npendenza, 1250, -4,5\npendenza, 100,  -4, 5\n"},
+      {"a comment stays as written, even one holding a keyword", false,
+       "[generale]\nsabbia,1\n# sabbia,  da rivedere\n  #  nota,a\nnumero vetture,15\n",
+       "[generale]\nsabbia,         1\n# sabbia,  da rivedere\n  #  nota,a\n"
+       "numero vetture, 15\n"},
       {"rows of the other document are not rows here", true,
        "[generale]\nnumero vetture,15\n", "[generale]\nnumero vetture,15\n"},
       {"nothing to do", false, "", ""},
