@@ -346,7 +346,7 @@ inline void controlla(const decoder_case& c, detail::controlli& k) {
   if (detail::immagine(fa) != c.file_a) k.fail(nome_a + " is not written back alike");
 
   // dump.
-  const std::string dump = resa_dump(od, fa, vicino);
+  const std::string dump = render_dump(od, fa, vicino);
   if (dump.empty()) k.fail("dump gives nothing");
   const tracciato_t& ta = fa.tracciato;
   size_t nel = 0;  // cells or points within --from and --to
@@ -430,7 +430,7 @@ inline void controlla(const decoder_case& c, detail::controlli& k) {
   }
 
   // diff of A against itself: equal.
-  const esito_diff stesso = resa_diff(of, fa, fa, elementi);
+  const esito_diff stesso = render_diff(of, fa, fa, elementi);
   if (stesso.diversi) k.fail("diff finds A differs from itself");
   if (!c.json) {
     if (!stesso.testo.empty()) k.fail("diff of A and A prints something");
@@ -464,7 +464,7 @@ inline void controlla(const decoder_case& c, detail::controlli& k) {
       break;
   }
   if (diversi != (c.file_a != c.file_b)) k.fail("records and bytes disagree on A vs B");
-  const esito_diff d = resa_diff(of, fa, fb, elementi);
+  const esito_diff d = render_diff(of, fa, fb, elementi);
   if (d.diversi != diversi)
     k.fail(diversi ? "diff misses a difference"
                    : "diff finds a difference in equal files");

@@ -111,11 +111,11 @@ inline std::vector<std::string> run_case(const uint8_t* data, size_t size) {
 
   const std::vector<rendered_diagnostic> resi =
       render_findings(c.reperti, docs, c.st, c.regole);
-  const std::string testo = resa_testo(resi, {false});
+  const std::string testo = render_text(resi, {false});
   nlohmann::json j, s;
   try {
-    j = nlohmann::json::parse(resa_json(resi));
-    s = nlohmann::json::parse(resa_sarif(resi));
+    j = nlohmann::json::parse(json_report(resi));
+    s = nlohmann::json::parse(sarif_report(resi));
   } catch (const std::exception& e) {
     return {std::string("JSON or SARIF not made or not well-formed: ") + e.what()};
   }

@@ -440,9 +440,9 @@ std::string con_crlf(const std::vector<std::string>& righe) {
   return t;
 }
 
-class ToolDiagnosi : public ::testing::TestWithParam<diagnosi> {};
+class ToolDiagnosticPlaces : public ::testing::TestWithParam<diagnosi> {};
 
-TEST_P(ToolDiagnosi, PointsAtThePlaceOfTheProblem) {
+TEST_P(ToolDiagnosticPlaces, PointsAtThePlaceOfTheProblem) {
   const diagnosi& c = GetParam();
   std::vector<std::string> treno = {"[generale]"};
   treno.insert(treno.end(), c.treno.begin(), c.treno.end());
@@ -467,7 +467,7 @@ TEST_P(ToolDiagnosi, PointsAtThePlaceOfTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryProblem, ToolDiagnosi,
+    EveryProblem, ToolDiagnosticPlaces,
     ::testing::Values(
         diagnosi{"RouteTooLong",
                  con_corpo({}, {"lunghezza percorso, 1000001"}),

@@ -35,9 +35,9 @@ struct caso {
 // Cases print by their names in test listings.
 void PrintTo(const caso& c, std::ostream* os) { *os << c.nome; }
 
-class Campi : public ::testing::TestWithParam<caso> {};
+class Fields : public ::testing::TestWithParam<caso> {};
 
-TEST_P(Campi, ReadAsTheRowsExpect) {
+TEST_P(Fields, ReadAsTheRowsExpect) {
   const caso& c = GetParam();
   bool fine = false;
   EXPECT_EQ(leggi(c.testo, c.letture, &fine), c.attesi);
@@ -45,7 +45,7 @@ TEST_P(Campi, ReadAsTheRowsExpect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FieldReader, Campi,
+    FieldReader, Fields,
     ::testing::Values(
         // A decimal comma: the row takes -4 and "5" is left as the next token.
         caso{"StrayFive",

@@ -362,9 +362,9 @@ struct guasto {
 // Cases print by their names in test listings.
 void PrintTo(const guasto& c, std::ostream* os) { *os << c.nome; }
 
-class Guasto : public ::testing::TestWithParam<guasto> {};
+class ReadingFailure : public ::testing::TestWithParam<guasto> {};
 
-TEST_P(Guasto, EndsWith25AndBothDocumentsDeleted) {
+TEST_P(ReadingFailure, EndsWith25AndBothDocumentsDeleted) {
   const guasto& g = GetParam();
   sorgenti s;
   s.linea(g.l);
@@ -377,7 +377,7 @@ TEST_P(Guasto, EndsWith25AndBothDocumentsDeleted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MemorizzaDati, Guasto,
+    MemorizzaDati, ReadingFailure,
     ::testing::Values(
         guasto{"RowBeforeTheRouteLength",
                linea({}, {"pendenza, 0, 0"}),

@@ -32,7 +32,7 @@ namespace {
   }
   std::fputs(line, stderr);
   std::fflush(stderr);
-  std::_Exit(uscita::fallimento);
+  std::_Exit(exit_status::failure);
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     return run_command_line(static_cast<int>(arguments.size()), pointers.data(),
                             all_commands());
   } catch (const std::bad_alloc&) {
-    scrivi_su_stderr("scenario: out of memory\n");
+    write_stderr("scenario: out of memory\n");
   } catch (const std::exception& e) {
-    avvisa(e.what());
+    say(e.what());
   } catch (...) {
-    avvisa("unexpected failure");
+    say("unexpected failure");
   }
-  return uscita::fallimento;
+  return exit_status::failure;
 }

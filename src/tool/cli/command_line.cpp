@@ -53,7 +53,7 @@ int usage_error(const CLI::App& app, const CLI::ParseError& e) {
     c = c->get_subcommands().front();
     help += " " + c->get_name();
   }
-  return fallimento(message + " (see '" + help + " --help')");
+  return fail(message + " (see '" + help + " --help')");
 }
 
 bool colour_for(const std::string& when) {
@@ -119,7 +119,7 @@ struct command_line {
 // --explain WORD: the explain command run with WORD.
 int run_explain(command_list commands, const std::string& word) {
   const command* explain = find_command(commands, "explain");
-  if (explain == nullptr) return fallimento("--explain needs the explain command");
+  if (explain == nullptr) return fail("--explain needs the explain command");
   CLI::App app{"", "scenario"};
   CLI::App* sub = app.add_subcommand(explain->name);
   const global_options global;
@@ -140,8 +140,8 @@ int run_command_line(int argc, char** argv, command_list commands) {
   CLI::App& app = line.app;
   const std::string word = command_word(argc, argv);
   if (!word.empty() && find_command(commands, word) == nullptr) {
-    return fallimento("the following argument was not expected: " + word +
-                      " (see 'scenario --help')");
+    return fail("the following argument was not expected: " + word +
+                " (see 'scenario --help')");
   }
   try {
     app.parse(argc, argv);
@@ -149,7 +149,7 @@ int run_command_line(int argc, char** argv, command_list commands) {
     // --help or --version: written as any other output.
     std::ostringstream text, errors;
     const int status = app.exit(e, text, errors);
-    return stampa(text.str(), status);
+    return print_output(text.str(), status);
   } catch (const CLI::ParseError& e) {
     return usage_error(app, e);
   }
@@ -159,8 +159,8 @@ int run_command_line(int argc, char** argv, command_list commands) {
   for (auto& [sub, run] : line.defined) {
     if (sub->parsed()) return run();
   }
-  return fallimento("a command is required: " + command_names(app) +
-                    " (see 'scenario --help')");
+  return fail("a command is required: " + command_names(app) +
+              " (see 'scenario --help')");
 }
 
 // --- the manual page scenario(1) and the README's table ---------------------

@@ -7,24 +7,24 @@
 #include "tool/cli/exit_codes.h"
 #include "tool/platform/encoding.h"
 
-int stampa(const std::string& testo, int stato) {
+int print_output(const std::string& text, int status) {
   errno = 0;
-  const bool scritto = std::fwrite(testo.data(), 1, testo.size(), stdout) == testo.size();
-  if (std::fflush(stdout) == 0 && scritto) return stato;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written) return status;
   const int e = errno;
-  return fallimento(std::string("cannot write the output: ") +
-                    (e != 0 ? std::strerror(e) : "write failed"));
+  return fail(std::string("cannot write the output: ") +
+              (e != 0 ? std::strerror(e) : "write failed"));
 }
 
-void avvisa(const std::string& testo) {
-  std::fprintf(stderr, "scenario: %s\n", controlli_visibili(testo).c_str());
+void say(const std::string& text) {
+  std::fprintf(stderr, "scenario: %s\n", controlli_visibili(text).c_str());
 }
 
-int fallimento(const std::string& messaggio) {
-  avvisa(messaggio);
-  return uscita::fallimento;
+int fail(const std::string& message) {
+  say(message);
+  return exit_status::failure;
 }
 
-void scrivi_su_stderr(std::string_view testo) {
-  std::fwrite(testo.data(), 1, testo.size(), stderr);
+void write_stderr(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }

@@ -8,15 +8,16 @@
 #include <string>
 #include <string_view>
 
-// Writes `testo` to stdout and flushes it. Returns `stato`, or the failure
+// Writes `text` to stdout and flushes it. Returns `status`, or the failure
 // status once the line saying what failed is on stderr.
-int stampa(const std::string& testo, int stato);
+int print_output(const std::string& text, int status);
 
-// "scenario: <testo>" on stderr.
-void avvisa(const std::string& testo);
+// "scenario: <text>" on stderr: a line for the user (a summary, a note, a
+// failure's reason).
+void say(const std::string& text);
 
-// "scenario: <messaggio>" on stderr; the status of a usage or file failure.
-int fallimento(const std::string& messaggio);
+// "scenario: <message>" on stderr; the status of a usage or file failure.
+int fail(const std::string& message);
 
 // Text made elsewhere (rendered findings, their summary) on stderr as it is.
-void scrivi_su_stderr(std::string_view testo);
+void write_stderr(std::string_view text);

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "scenario/findings.h"
+#include "tool/cli/document_options.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
 #include "tool/cli/number_option.h"
-#include "tool/cli/reading.h"
 #include "tool/commands/command_list.h"
 #include "tool/diagnostics/line_table.h"
 #include "tool/inspect/blame_view.h"
@@ -34,26 +34,25 @@ struct opzioni_blame {
 
 namespace {
 
-int comando_blame(const opzioni_blame& o) {
+int run_blame(const opzioni_blame& o) {
   const int modi = (o.metri ? 1 : 0) + (o.cella ? 1 : 0) + (o.da || o.a ? 1 : 0);
   if (modi != 1) {
-    return fallimento(modi == 0
-                          ? "give the place with --at METRES, --cell N or --from/--to"
+    return fail(modi == 0 ? "give the place with --at METRES, --cell N or --from/--to"
                           : "give the place one way only: --at, --cell or --from/--to");
   }
   if (o.da && o.a && *o.da > *o.a) {
-    return fallimento("--from " + std::to_string(*o.da) + " lies past --to " +
-                      std::to_string(*o.a));
+    return fail("--from " + std::to_string(*o.da) + " lies past --to " +
+                std::to_string(*o.a));
   }
   const opzioni_build& lettura = o.lettura;
   costruzione_in_memoria c;
   std::string errore = prepara_costruzione(lettura, c);
   if (errore.empty()) errore = esegui_costruzione(lettura, c);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   const auto& celle = c.st.percorso;
   if (celle.empty()) {
-    avvisa("error: no track to explain: " + c.esito.status.message());
-    return uscita::errori;
+    say("error: no track to explain: " + c.esito.status.message());
+    return exit_status::errors;
   }
 
   // The cells asked for.
@@ -69,23 +68,23 @@ int comando_blame(const opzioni_blame& o) {
     a = o.a ? (*o.a < 0 ? -1 : *o.a / metri_cella) : ultima;
   }
   if (da < 0 || da > ultima || a < da) {
-    return fallimento("no cell of the track lies there: its cells are 0 to " +
-                      std::to_string(ultima) + " (0 to " +
-                      std::to_string(ultima * metri_cella) + " m)");
+    return fail("no cell of the track lies there: its cells are 0 to " +
+                std::to_string(ultima) + " (0 to " +
+                std::to_string(ultima * metri_cella) + " m)");
   }
   a = std::min(a, ultima);
 
   const conteggio_reperti conteggio = conta_reperti(c.reperti, c.regole);
   const bool errori = c.errori();
   const std::string out =
-      resa_blame(c, c.documenti(lettura), {da, a, o.metri, o.formato == "json"});
-  const int stato = stampa(out, errori ? uscita::errori : uscita::ok);
-  if (stato != uscita::errori) return stato;
+      render_blame(c, c.documenti(lettura), {da, a, o.metri, o.formato == "json"});
+  const int stato = print_output(out, errori ? exit_status::errors : exit_status::ok);
+  if (stato != exit_status::errors) return stato;
   const std::string perche =
       conteggio.errori > 0 ? "the documents hold " + std::to_string(conteggio.errori) +
                                  (conteggio.errori == 1 ? " error" : " errors")
                            : perche_fermata(c);
-  avvisa(perche + " (see 'scenario check'): the cells are shown as the build left them");
+  say(perche + " (see 'scenario check'): the cells are shown as the build left them");
   return stato;
 }
 
@@ -93,7 +92,7 @@ int comando_blame(const opzioni_blame& o) {
 
 command_run define_blame(CLI::App& c, const global_options&) {
   auto o = std::make_shared<opzioni_blame>();
-  opzioni_lettura(c, o->lettura, false);
+  add_document_options(c, o->lettura, false);
   c.add_option_function<int64_t>(
        "--at", [o](const int64_t& v) { o->metri = v; },
        "The cell at this many metres (cell i covers i * 50 m to i * 50 + 49 m)")
@@ -114,7 +113,7 @@ command_run define_blame(CLI::App& c, const global_options&) {
   c.add_option("--format", o->formato, "text or json")
       ->check(CLI::IsMember({"text", "json"}))
       ->type_name("FORMAT");
-  return [o] { return comando_blame(*o); };
+  return [o] { return run_blame(*o); };
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "scenario/naming.h"
 #include "scenario/scenario_state.h"
+#include "tool/cli/document_options.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
-#include "tool/cli/reading.h"
 #include "tool/commands/command_list.h"
 #include "tool/platform/folder.h"
 #include "tool/platform/system.h"
@@ -33,76 +33,75 @@ std::vector<planned_output> uscite(const scenario_state& st, const identificativ
   return out;
 }
 
-int comando_build(const opzioni_build& o, bool scrivi) {
+int run_build(const opzioni_build& o, bool scrivi) {
   costruzione_in_memoria c;
   std::string errore = prepara_costruzione(o, c);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   scenario_state& st = c.st;
   if (scrivi && o.cartella == "-") {
-    return fallimento(
+    return fail(
         "build writes three files and cannot write them to stdout: name a folder with -o "
         "DIR");
   }
   errore = leggi_documenti(o, c);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   // Every output checked before anything is built or written: none may be a
   // source document, nor take another output's name.
   if (scrivi) {
     errore = check_outputs(uscite(st, c.id), documenti_letti(o, c),
                            {"write elsewhere with -o DIR",
                             "give the train another identifier with --train NAME"});
-    if (!errore.empty()) return fallimento(errore);
+    if (!errore.empty()) return fail(errore);
   }
   costruisci_testi(o, c);
-  if (mostra_reperti(o, c) != uscita::ok) return uscita::fallimento;
+  if (show_findings(o, c) != exit_status::ok) return exit_status::failure;
   const bool errori = c.errori();
   // A build without errors ends with what it made.
   if (!scrivi) {
-    if (errori) return uscita::errori;
-    avvisa(riepilogo_costruito(conta_costruito(c)));
-    return uscita::ok;
+    if (errori) return exit_status::errors;
+    say(riepilogo_costruito(conta_costruito(c)));
+    return exit_status::ok;
   }
 
   if (c.esito.tipo != esito::fatto || (errori && !o.forza)) {
-    avvisa("no binary file written");
-    return uscita::errori;
+    say("no binary file written");
+    return exit_status::errors;
   }
   Status s = crea_cartella(st.cartella);
-  if (!s.ok()) return fallimento(s.message());
+  if (!s.ok()) return fail(s.message());
   // The files are named with the identifiers as typed (UTF-8, like every
   // file name here); the scenario file keeps the Windows-1252 ones the
   // reader stored in it.
   st.linea = c.id.linea;
   st.treno = c.id.treno;
   s = scrivi_file_binari(st);
-  if (!s.ok()) return fallimento(s.message());
+  if (!s.ok()) return fail(s.message());
   if (errori) {
-    avvisa("binary files written despite the errors (--force)");
-    return uscita::errori;
+    say("binary files written despite the errors (--force)");
+    return exit_status::errors;
   }
-  avvisa(
-      riepilogo_costruito(conta_costruito(c), static_cast<int>(uscite(st, c.id).size())));
-  return uscita::ok;
+  say(riepilogo_costruito(conta_costruito(c), static_cast<int>(uscite(st, c.id).size())));
+  return exit_status::ok;
 }
 
 command_run define_build(CLI::App& c, const global_options& g) {
   auto o = std::make_shared<opzioni_build>();
-  opzioni_lettura(c, *o, true);
+  add_document_options(c, *o, true);
   c.add_option("-o,--output", o->cartella, "The folder to write into")->type_name("DIR");
   c.add_flag("--force", o->forza,
              "Write the binary files even when the documents hold errors");
   return [o, &g] {
     o->colore = g.colour;
-    return comando_build(*o, true);
+    return run_build(*o, true);
   };
 }
 
 command_run define_check(CLI::App& c, const global_options& g) {
   auto o = std::make_shared<opzioni_build>();
-  opzioni_lettura(c, *o, true);
+  add_document_options(c, *o, true);
   return [o, &g] {
     o->colore = g.colour;
-    return comando_build(*o, false);
+    return run_build(*o, false);
   };
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 namespace {
 
-int comando_diff(const opzioni_diff& o) {
+int run_diff(const opzioni_diff& o) {
   std::optional<tipo_binario> tipo;
   if (!o.tipo.empty()) {
     tipo = tipo_da_parola(o.tipo);
@@ -25,21 +25,21 @@ int comando_diff(const opzioni_diff& o) {
     const auto ta = tipo_dal_nome(o.a), tb = tipo_dal_nome(o.b);
     for (const auto& [t, p] : {std::pair{ta, &o.a}, std::pair{tb, &o.b}}) {
       if (!t) {
-        return fallimento("cannot tell the kind of '" + *p +
-                          "' from its name (give it with --kind track|scenario|plan)");
+        return fail("cannot tell the kind of '" + *p +
+                    "' from its name (give it with --kind track|scenario|plan)");
       }
     }
     if (*ta != *tb) {
-      return fallimento("'" + o.a + "' is a " + std::string(parola_tipo(*ta)) +
-                        " file and '" + o.b + "' a " + std::string(parola_tipo(*tb)) +
-                        " file: diff compares two files of one kind");
+      return fail("'" + o.a + "' is a " + std::string(parola_tipo(*ta)) + " file and '" +
+                  o.b + "' a " + std::string(parola_tipo(*tb)) +
+                  " file: diff compares two files of one kind");
     }
     tipo = ta;
   }
   file_binario fa, fb;
   std::string errore = leggi_binario(o.a, *tipo, fa);
   if (errore.empty()) errore = leggi_binario(o.b, *tipo, fb);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   // For track files, the kilometric progressive and the names from the
   // scenario file beside A, or else beside B.
   scenario_vicino vicino;
@@ -48,8 +48,8 @@ int comando_diff(const opzioni_diff& o) {
     if (!vicino.letto) vicino = leggi_vicino(o.b);
   }
   const esito_diff r =
-      resa_diff(o, fa, fb, vicino.letto ? &vicino.file.elementi : nullptr);
-  return stampa(r.testo, r.diversi ? uscita::errori : uscita::ok);
+      render_diff(o, fa, fb, vicino.letto ? &vicino.file.elementi : nullptr);
+  return print_output(r.testo, r.diversi ? exit_status::errors : exit_status::ok);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ command_run define_diff(CLI::App& c, const global_options&) {
   c.footer(
       "Exit status: 0 the files are equal, 1 they differ, 2 a usage error or a file that "
       "cannot be read or is damaged.");
-  return [o] { return comando_diff(*o); };
+  return [o] { return run_diff(*o); };
 }
 
 }  // namespace

@@ -17,30 +17,30 @@ namespace {
 
 namespace {
 
-int comando_dump(const opzioni_dump& o) {
+int run_dump(const opzioni_dump& o) {
   std::optional<tipo_binario> tipo =
       o.tipo.empty() ? tipo_dal_nome(o.file) : tipo_da_parola(o.tipo);
   if (!tipo) {
-    return fallimento("cannot tell the kind of '" + o.file +
-                      "' from its name (give it with --kind track|scenario|plan)");
+    return fail("cannot tell the kind of '" + o.file +
+                "' from its name (give it with --kind track|scenario|plan)");
   }
   if (o.da && o.a && *o.da > *o.a) {
-    return fallimento("--from " + std::to_string(*o.da) + " lies past --to " +
-                      std::to_string(*o.a));
+    return fail("--from " + std::to_string(*o.da) + " lies past --to " +
+                std::to_string(*o.a));
   }
   if ((o.da || o.a) && *tipo == tipo_binario::elementi) {
-    return fallimento("--from and --to apply to the track and the line plan file");
+    return fail("--from and --to apply to the track and the line plan file");
   }
   if (o.punti && *tipo != tipo_binario::tracciato) {
-    return fallimento("--points applies to the line plan file");
+    return fail("--points applies to the line plan file");
   }
   file_binario f;
   const std::string errore = leggi_binario(o.file, *tipo, f);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   // The scenario file beside a track file gives its progressive and names.
   const scenario_vicino vicino =
       *tipo == tipo_binario::percorso ? leggi_vicino(o.file) : scenario_vicino{};
-  return stampa(resa_dump(o, f, vicino), uscita::ok);
+  return print_output(render_dump(o, f, vicino), exit_status::ok);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ command_run define_dump(CLI::App& c, const global_options&) {
   c.footer(
       "Exit status: 0 the file was shown, 2 a usage error or a file that cannot be read "
       "or is damaged.");
-  return [o] { return comando_dump(*o); };
+  return [o] { return run_dump(*o); };
 }
 
 }  // namespace

@@ -13,14 +13,14 @@
 
 namespace {
 
-int comando_explain(const std::string& che) {
-  if (che.empty()) return stampa(indice_spiegazioni(), uscita::ok);
+int run_explain(const std::string& che) {
+  if (che.empty()) return print_output(indice_spiegazioni(), exit_status::ok);
   const std::optional<std::string> testo = spiegazione(che);
-  if (testo) return stampa(*testo, uscita::ok);
+  if (testo) return print_output(*testo, exit_status::ok);
   const std::string vicino = nome_vicino(che);
-  return fallimento("no finding, status code or row is called '" + che + "'" +
-                    (vicino.empty() ? "" : "; did you mean '" + vicino + "'?") +
-                    " (see 'scenario explain')");
+  return fail("no finding, status code or row is called '" + che + "'" +
+              (vicino.empty() ? "" : "; did you mean '" + vicino + "'?") +
+              " (see 'scenario explain')");
 }
 
 command_run define_explain(CLI::App& c, const global_options&) {
@@ -32,7 +32,7 @@ command_run define_explain(CLI::App& c, const global_options&) {
   c.footer(
       "Exit status: 0 the word was explained, 2 a word that names nothing, or a usage "
       "error.");
-  return [che] { return comando_explain(*che); };
+  return [che] { return run_explain(*che); };
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ int format_file(const std::string& path, const opzioni_fmt& o, std::string& show
   source_document doc{path, ""};
   file_id id;
   Status s = read_file(path, doc.bytes, {massimo_documento, &id});
-  if (!s.ok()) return fallimento(s.message());
+  if (!s.ok()) return fail(s.message());
   const file_stamp stamp = stamp_file(path, id, doc.bytes);
 
   std::vector<source_document> partners;
@@ -131,16 +131,16 @@ int format_file(const std::string& path, const opzioni_fmt& o, std::string& show
     source_document p{line == path ? train : line, ""};
     file_id partner_id;
     s = read_file(p.path, p.bytes, {massimo_documento, &partner_id});
-    if (!s.ok()) return fallimento(s.message());
+    if (!s.ok()) return fail(s.message());
     read.push_back({p.path, partner_id});
     partners.push_back(std::move(p));
   }
   const formatted_source f = format_source(doc, partners);
-  if (!f.refusal.empty()) return fallimento("cannot format '" + path + "': " + f.refusal);
-  if (!f.changed) return uscita::ok;
+  if (!f.refusal.empty()) return fail("cannot format '" + path + "': " + f.refusal);
+  if (!f.changed) return exit_status::ok;
   if (o.verifica) {
     shown += changed_lines(path, doc.bytes, f.bytes);
-    return uscita::errori;
+    return exit_status::errors;
   }
   // The file is the output: never one of the partners it was proven with
   // (a second name of one of them), never a link or a device.
@@ -150,20 +150,20 @@ int format_file(const std::string& path, const opzioni_fmt& o, std::string& show
     why = check_outputs({{"the formatted document", path}}, partners_read,
                         {"format a copy", ""});
   }
-  if (!why.empty()) return fallimento("cannot format '" + path + "': " + why);
+  if (!why.empty()) return fail("cannot format '" + path + "': " + why);
   s = replace_file(path, f.bytes, [&] { return unchanged_since_read(path, stamp); });
-  if (!s.ok()) return fallimento(s.message());
+  if (!s.ok()) return fail(s.message());
   shown += "formatted " + controlli_visibili(path) + "\n";
-  return uscita::ok;
+  return exit_status::ok;
 }
 
-int comando_fmt(const opzioni_fmt& o) {
-  int status = uscita::ok;
+int run_fmt(const opzioni_fmt& o) {
+  int status = exit_status::ok;
   for (const std::string& path : o.file) {
     std::string shown;
     const int one = format_file(path, o, shown);
-    if (!shown.empty() && stampa(shown, uscita::ok) != uscita::ok)
-      return uscita::fallimento;
+    if (!shown.empty() && print_output(shown, exit_status::ok) != exit_status::ok)
+      return exit_status::failure;
     status = std::max(status, one);
   }
   return status;
@@ -192,7 +192,7 @@ command_run define_fmt(CLI::App& c, const global_options&) {
       "status: 0 every file is formatted, "
       "1 (--check) some file would change, 2 a usage error, a file failure or a refused "
       "file (every other file is still done).");
-  return [o] { return comando_fmt(*o); };
+  return [o] { return run_fmt(*o); };
 }
 
 }  // namespace

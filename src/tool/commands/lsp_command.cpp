@@ -20,9 +20,9 @@ command_run define_lsp(CLI::App& c, const global_options&) {
   return [] {
     binary_standard_streams();
     const int stato = serve_editor(read_standard_input, [](const std::string& bytes) {
-      return stampa(bytes, 0) == 0;
+      return print_output(bytes, 0) == 0;
     });
-    return stato == 2 ? uscita::fallimento : stato;
+    return stato == 2 ? exit_status::failure : stato;
   };
 }
 

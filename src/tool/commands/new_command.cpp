@@ -45,10 +45,9 @@ constexpr const char* elenco =
     "(default Vardelia and Corvessa); 'scenario explain KEYWORD' tells what a row "
     "holds.\n";
 
-int comando_new(const opzioni_new& o) {
-  if (o.elenco) return stampa(elenco, uscita::ok);
-  if (o.cartella.empty())
-    return fallimento("DIR is required (see 'scenario new --help')");
+int run_new(const opzioni_new& o) {
+  if (o.elenco) return print_output(elenco, exit_status::ok);
+  if (o.cartella.empty()) return fail("DIR is required (see 'scenario new --help')");
 
   // The names as typed name the files; the documents hold them in
   // Windows-1252.
@@ -56,7 +55,7 @@ int comando_new(const opzioni_new& o) {
   const std::string errore =
       trova_identificativi("", "", o.linea.value_or(identificativo_linea),
                            o.treno.value_or(identificativo_treno), id);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   const nomi_scenario nomi{id.linea_cp1252, id.treno_cp1252};
 
   scenario_state st;
@@ -93,19 +92,20 @@ int comando_new(const opzioni_new& o) {
       auto tipo = std::filesystem::symlink_status(percorso_fs(path), ec).type();
       if (tipo != std::filesystem::file_type::not_found &&
           tipo != std::filesystem::file_type::none) {
-        return fallimento("'" + path + "' already exists (use --force to replace it)");
+        return fail("'" + path + "' already exists (use --force to replace it)");
       }
     }
   }
   Status s = crea_cartella(st.cartella);
-  if (!s.ok()) return fallimento(s.message());
+  if (!s.ok()) return fail(s.message());
   for (const documento_new& d : documenti) {
     s = d.scrivi();
-    if (!s.ok()) return fallimento(s.message());
-    if (stampa("wrote " + file_path(st, d.kind) + "\n", uscita::ok) != uscita::ok)
-      return uscita::fallimento;
+    if (!s.ok()) return fail(s.message());
+    if (print_output("wrote " + file_path(st, d.kind) + "\n", exit_status::ok) !=
+        exit_status::ok)
+      return exit_status::failure;
   }
-  return uscita::ok;
+  return exit_status::ok;
 }
 
 command_run define_new(CLI::App& c, const global_options&) {
@@ -125,7 +125,7 @@ command_run define_new(CLI::App& c, const global_options&) {
   c.footer(
       "Exit status: 0 the documents were written (or listed), 2 a usage error or a file "
       "or folder failure.");
-  return [o] { return comando_new(*o); };
+  return [o] { return run_new(*o); };
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "tool/cli/document_options.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
-#include "tool/cli/reading.h"
 #include "tool/commands/command_list.h"
 #include "tool/platform/encoding.h"
 #include "tool/report/report_pages.h"
@@ -38,17 +38,17 @@ std::string senza_estensione(const std::string& file) {
   return file;
 }
 
-int comando_report(const opzioni_report& o) {
+int run_report(const opzioni_report& o) {
   costruzione_in_memoria c;
   opzioni_build lettura = o.lettura;
   lettura.senza_tracciato = false;  // the plan map needs the polyline
   std::string errore = prepara_costruzione(lettura, c);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
 
   // "-o -": the page on stdout, nothing written beside it.
   const bool su_stdout = o.file == "-";
   if (su_stdout && o.svg) {
-    return fallimento(
+    return fail(
         "--svg writes two files named after the page: name the page with -o FILE");
   }
   const std::string pagina =
@@ -66,40 +66,42 @@ int comando_report(const opzioni_report& o) {
   if (errore.empty())
     errore = check_outputs(uscite, documenti_letti(lettura, c),
                            {"name another file with -o FILE", ""});
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   costruisci_testi(lettura, c);
-  if (mostra_reperti(lettura, c) != uscita::ok) return uscita::fallimento;
+  if (show_findings(lettura, c) != exit_status::ok) return exit_status::failure;
 
   const pagine_report pagine = crea_pagine_report(c, lettura, o.svg);
   if (su_stdout) {
-    const int stato = stampa(pagine.pagina, uscita::ok);
-    if (stato != uscita::ok) return stato;
-    return c.errori() ? uscita::errori : uscita::ok;
+    const int stato = print_output(pagine.pagina, exit_status::ok);
+    if (stato != exit_status::ok) return stato;
+    return c.errori() ? exit_status::errors : exit_status::ok;
   }
   Status s = replace_file(pagina, pagine.pagina);
-  if (!s.ok()) return fallimento(s.message());
-  if (stampa("wrote " + controlli_visibili(pagina) + "\n", uscita::ok) != uscita::ok)
-    return uscita::fallimento;
+  if (!s.ok()) return fail(s.message());
+  if (print_output("wrote " + controlli_visibili(pagina) + "\n", exit_status::ok) !=
+      exit_status::ok)
+    return exit_status::failure;
   if (o.svg) {
     const std::string* file = &file_pianta;
     for (const std::string* svg : {&pagine.pianta, &pagine.profilo}) {
       if (svg->empty()) {
-        avvisa("the documents give nothing to draw in '" + *file + "'");
+        say("the documents give nothing to draw in '" + *file + "'");
       } else {
         s = replace_file(*file, *svg);
-        if (!s.ok()) return fallimento(s.message());
-        if (stampa("wrote " + controlli_visibili(*file) + "\n", uscita::ok) != uscita::ok)
-          return uscita::fallimento;
+        if (!s.ok()) return fail(s.message());
+        if (print_output("wrote " + controlli_visibili(*file) + "\n", exit_status::ok) !=
+            exit_status::ok)
+          return exit_status::failure;
       }
       file = &file_profilo;
     }
   }
-  return c.errori() ? uscita::errori : uscita::ok;
+  return c.errori() ? exit_status::errors : exit_status::ok;
 }
 
 command_run define_report(CLI::App& c, const global_options& g) {
   auto o = std::make_shared<opzioni_report>();
-  opzioni_lettura(c, o->lettura, false);
+  add_document_options(c, o->lettura, false);
   c.add_option(
        "-o,--output", o->file,
        "The page to write (default: <line>_<train>.html in the current folder; - for "
@@ -110,7 +112,7 @@ command_run define_report(CLI::App& c, const global_options& g) {
              "(<page>_plan.svg, <page>_profile.svg)");
   return [o, &g] {
     o->lettura.colore = g.colour;
-    return comando_report(*o);
+    return run_report(*o);
   };
 }
 

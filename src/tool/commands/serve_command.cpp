@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "tool/cli/document_options.h"
 #include "tool/cli/number_option.h"
-#include "tool/cli/reading.h"
 #include "tool/commands/command_list.h"
 
 namespace {
 
 command_run define_serve(CLI::App& c, const global_options& g) {
   auto o = std::make_shared<opzioni_serve>();
-  opzioni_lettura(c, o->lettura, false);
+  add_document_options(c, o->lettura, false);
   c.add_option("--port", o->porta,
                "The port to listen on at 127.0.0.1 (default 0: a free one, printed)")
       ->check(whole_number(0, 65535))
@@ -30,7 +30,7 @@ command_run define_serve(CLI::App& c, const global_options& g) {
       "start, or a port that cannot be listened on.");
   return [o, &g] {
     o->lettura.colore = g.colour;
-    return comando_serve(*o);
+    return run_serve(*o);
   };
 }
 

@@ -13,4 +13,4 @@ struct opzioni_serve {
 
 // The report page served on this machine and kept up to date as the
 // documents change, until the user stops it.
-int comando_serve(const opzioni_serve& o);
+int run_serve(const opzioni_serve& o);

@@ -13,11 +13,11 @@
 
 #ifdef SCENARIO_HAVE_SERVE
 
-int comando_serve(const opzioni_serve& o) {
+int run_serve(const opzioni_serve& o) {
   const std::string cartella = tool_folder();
   // Never a program found from the root or the current folder by chance.
   if (cartella.empty())
-    return fallimento(
+    return fail(
         "cannot run serve: the system does not tell where this program lies (is /proc "
         "mounted?)");
   // Beside this program in the build folder; where the package installs it
@@ -39,16 +39,16 @@ int comando_serve(const opzioni_serve& o) {
   for (const std::string& w : l.avvisi) a.push_back("-W" + w);
   a.insert(a.end(), {"--", l.sorgente_linea, l.sorgente_treno});
   const std::string perche = run_instead(programma, a);
-  return fallimento("cannot run '" + programma + "' for serve: " + perche);
+  return fail("cannot run '" + programma + "' for serve: " + perche);
 }
 
 #else
 
-int comando_serve(const opzioni_serve&) {
+int run_serve(const opzioni_serve&) {
 #ifdef _WIN32
-  return fallimento("serve is not available on this system");
+  return fail("serve is not available on this system");
 #else
-  return fallimento(
+  return fail(
       "serve is not part of this build: it needs cpp-httplib (run scripts/setup.sh "
       "and configure again)");
 #endif

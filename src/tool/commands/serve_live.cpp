@@ -6,9 +6,9 @@
 // a termination request, and then ends with status 0.
 #include <string>
 
+#include "tool/cli/document_options.h"
 #include "tool/cli/exit_codes.h"
 #include "tool/cli/messages.h"
-#include "tool/cli/reading.h"
 #include "tool/commands/serve_command.h"
 #include "tool/platform/watch.h"
 #include "tool/serve/live_server.h"
@@ -29,26 +29,26 @@ constexpr int longest_wait_ms = 1000;
 
 }  // namespace
 
-int comando_serve(const opzioni_serve& o) {
+int run_serve(const opzioni_serve& o) {
   live_session sessione;
   std::string errore = sessione.prepare(o.lettura);
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   uint64_t versione = 1;
   if (sessione.refresh(versione) == live_session::outcome::unreadable)
-    return fallimento(sessione.problem());
+    return fail(sessione.problem());
 
   document_watch watch;
   errore = watch.start({o.lettura.sorgente_linea, o.lettura.sorgente_treno});
-  if (!errore.empty()) return fallimento(errore);
+  if (!errore.empty()) return fail(errore);
   live_server server;
   server.publish(sessione.page_version(), sessione.take_page(), "");
   errore = server.start(o.porta);
-  if (!errore.empty()) return fallimento(errore);
-  int stato = mostra_reperti(sessione.reading(), sessione.build());
-  if (stato != uscita::ok) return stato;
-  stato = stampa("serving " + server.url() + "\n", 0);
-  if (stato != uscita::ok) return stato;
-  avvisa("following the documents as they are saved (Ctrl-C stops)");
+  if (!errore.empty()) return fail(errore);
+  int stato = show_findings(sessione.reading(), sessione.build());
+  if (stato != exit_status::ok) return stato;
+  stato = print_output("serving " + server.url() + "\n", 0);
+  if (stato != exit_status::ok) return stato;
+  say("following the documents as they are saved (Ctrl-C stops)");
 
   for (;;) {
     document_watch::event e = watch.wait(-1);
@@ -68,22 +68,22 @@ int comando_serve(const opzioni_serve& o) {
         break;
       case live_session::outcome::rebuilt:
         server.publish(sessione.page_version(), sessione.take_page(), "");
-        avvisa("the documents changed: built again");
-        mostra_reperti(sessione.reading(), sessione.build());
+        say("the documents changed: built again");
+        show_findings(sessione.reading(), sessione.build());
         break;
       case live_session::outcome::readable:
         server.publish(sessione.page_version(), "", "");
-        avvisa("the documents can be read again");
+        say("the documents can be read again");
         break;
       case live_session::outcome::unreadable:
         if (sessione.problem() != problema_prima) {
           server.publish(sessione.page_version(), "", sessione.problem());
-          avvisa(sessione.problem() + "; the page keeps the last build");
+          say(sessione.problem() + "; the page keeps the last build");
         }
         break;
     }
   }
   server.stop();
-  avvisa("stopped");
-  return uscita::ok;
+  say("stopped");
+  return exit_status::ok;
 }

@@ -37,7 +37,7 @@ std::string una_riga(const std::string& t) {
   return out;
 }
 
-TEST(Spiegazione, ByNameOptionStatusCodeAndErrorBoxNumber) {
+TEST(Explanation, ByNameOptionStatusCodeAndErrorBoxNumber) {
   const struct {
     const char* parola;
     std::vector<std::string> atteso;
@@ -60,7 +60,7 @@ TEST(Spiegazione, ByNameOptionStatusCodeAndErrorBoxNumber) {
 }
 
 // 25 is recorded for every cause of the reading failure: each is listed.
-TEST(Spiegazione, StatusCodeOfTheReadingFailureListsEveryCause) {
+TEST(Explanation, StatusCodeOfTheReadingFailureListsEveryCause) {
   const std::optional<std::string> t = spiegazione("25");
   ASSERT_TRUE(t);
   std::vector<std::string> attesi;
@@ -75,7 +75,7 @@ TEST(Spiegazione, StatusCodeOfTheReadingFailureListsEveryCause) {
 // A row by its keyword, letter case aside: its reference (document, how it
 // is recognised, its fields in order, an example row) and the findings whose
 // example holds one.
-TEST(Spiegazione, ARowByItsKeyword) {
+TEST(Explanation, ARowByItsKeyword) {
   for (const char* parola : {"stazione", "STAZIONE", "Stazione"}) {
     std::optional<std::string> t = spiegazione(parola);
     ASSERT_TRUE(t) << parola;
@@ -120,7 +120,7 @@ TEST(Spiegazione, EverySpellingTheReaderReadsPlainly) {
 }
 
 // The mountain's type from 11 up: type minus 10, with markers.
-TEST(Spiegazione, TheMountainTypeAndItsMarkers) {
+TEST(Explanation, TheMountainTypeAndItsMarkers) {
   const std::optional<std::string> t = spiegazione("montagna");
   ASSERT_TRUE(t);
   EXPECT_NE(una_riga(*t).find("11 to 265: type minus 10, with markers"),
@@ -130,7 +130,7 @@ TEST(Spiegazione, TheMountainTypeAndItsMarkers) {
 
 // A block by its name, with or without its brackets: "generale" names one
 // block of each document.
-TEST(Spiegazione, ABlockByItsName) {
+TEST(Explanation, ABlockByItsName) {
   for (const char* parola : {"[curve]", "curve", "[CURVE]"}) {
     const std::optional<std::string> t = spiegazione(parola);
     ASSERT_TRUE(t) << parola;
@@ -145,7 +145,7 @@ TEST(Spiegazione, ABlockByItsName) {
 
 // A finding names the rows it concerns, each as the reference lists its
 // fields.
-TEST(Spiegazione, AFindingShowsTheRowsItConcerns) {
+TEST(Explanation, AFindingShowsTheRowsItConcerns) {
   const std::optional<std::string> t = spiegazione("signal-cell-taken");
   ASSERT_TRUE(t);
   EXPECT_NE(
@@ -161,7 +161,7 @@ TEST(Spiegazione, AFindingShowsTheRowsItConcerns) {
   EXPECT_EQ(mancante->find("The rows it concerns"), std::string::npos) << *mancante;
 }
 
-TEST(Spiegazione, AWordThatNamesNothing) {
+TEST(Explanation, AWordThatNamesNothing) {
   for (const char* parola :
        {"", "nonsense", "14", "0", "stazion", "xstazione", "99999999999"})
     EXPECT_FALSE(spiegazione(parola)) << parola;

@@ -212,12 +212,12 @@ std::string intera(bool sarif, const std::vector<rendered_diagnostic>& diagnosti
 
 }  // namespace
 
-std::string resa_json(const std::vector<rendered_diagnostic>& diagnostiche,
-                      const conteggio_reperti& omessi) {
+std::string json_report(const std::vector<rendered_diagnostic>& diagnostiche,
+                        const conteggio_reperti& omessi) {
   return intera(false, diagnostiche, omessi);
 }
 
-std::string resa_sarif(const std::vector<rendered_diagnostic>& diagnostiche,
-                       const conteggio_reperti& omessi) {
+std::string sarif_report(const std::vector<rendered_diagnostic>& diagnostiche,
+                         const conteggio_reperti& omessi) {
   return intera(true, diagnostiche, omessi);
 }

@@ -16,21 +16,21 @@
 // names and messages are made valid UTF-8 (U+FFFD for what is not), and a
 // file name that is not UTF-8 is also given byte for byte, in base64, as
 // the location's "file_bytes".
-std::string resa_json(const std::vector<rendered_diagnostic>& diagnostiche,
-                      const conteggio_reperti& omessi = {});
+std::string json_report(const std::vector<rendered_diagnostic>& diagnostiche,
+                        const conteggio_reperti& omessi = {});
 
 // One run of the tool, a rule for every finding the tool can report (with
 // its explanation), a result for each finding with its physical location
 // (its file's name byte for byte in the URI, see uri_di) and its end, and
 // the notes as related locations.
 // The findings left out by the limits are counted in the run's properties.
-std::string resa_sarif(const std::vector<rendered_diagnostic>& diagnostiche,
-                       const conteggio_reperti& omessi = {});
+std::string sarif_report(const std::vector<rendered_diagnostic>& diagnostiche,
+                         const conteggio_reperti& omessi = {});
 
 // Either report written a finding at a time, so that printing every finding
 // of a long list holds one finding's text, not the list's: begin(), add()
 // for each finding, end() with those left out; the pieces together are the
-// text resa_json or resa_sarif would give.
+// text json_report or sarif_report would give.
 class machine_report_stream {
  public:
   explicit machine_report_stream(bool sarif);

@@ -41,17 +41,17 @@ TEST(MachineReport, ANameThatIsNotUtf8CanStillBeFound) {
   d.name = "signal-cell-taken";
   d.place = rendered_place{};
   d.place->file = "Citt\xe0_linea.txt";
-  const nlohmann::json j = nlohmann::json::parse(resa_json({d}));
+  const nlohmann::json j = nlohmann::json::parse(json_report({d}));
   const nlohmann::json& location = j["diagnostics"][0]["location"];
   EXPECT_EQ(location["file"], "Citt\uFFFD_linea.txt");
   EXPECT_EQ(location["file_bytes"], "Q2l0dOBfbGluZWEudHh0");
   d.place->file = "Citt\u00e0_linea.txt";
   EXPECT_FALSE(
-      nlohmann::json::parse(resa_json({d}))["diagnostics"][0]["location"].contains(
+      nlohmann::json::parse(json_report({d}))["diagnostics"][0]["location"].contains(
           "file_bytes"));
 
   d.place->file = "Citt\xe0_linea.txt";
-  const nlohmann::json sarif = nlohmann::json::parse(resa_sarif({d}));
+  const nlohmann::json sarif = nlohmann::json::parse(sarif_report({d}));
   EXPECT_EQ(sarif["runs"][0]["results"][0]["locations"][0]["physicalLocation"]
                  ["artifactLocation"]["uri"],
             "Citt%E0_linea.txt");

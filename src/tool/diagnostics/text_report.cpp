@@ -140,8 +140,8 @@ std::string testo_diagnostica(const rendered_diagnostic& d, bool colore) {
   return out;
 }
 
-std::string resa_testo(const std::vector<rendered_diagnostic>& diagnostiche,
-                       const opzioni_testo& opzioni) {
+std::string render_text(const std::vector<rendered_diagnostic>& diagnostiche,
+                        const opzioni_testo& opzioni) {
   std::string out;
   for (const rendered_diagnostic& d : diagnostiche)
     out += testo_diagnostica(d, opzioni.colore);

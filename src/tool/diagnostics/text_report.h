@@ -30,8 +30,8 @@ std::string testo_diagnostica(const rendered_diagnostic& d, bool colore);
 
 // Every diagnostic in the order given, then the summary line; "" when there
 // are none.
-std::string resa_testo(const std::vector<rendered_diagnostic>& diagnostiche,
-                       const opzioni_testo& opzioni);
+std::string render_text(const std::vector<rendered_diagnostic>& diagnostiche,
+                        const opzioni_testo& opzioni);
 
 // "1 error generated.", "2 errors and 1 warning generated."; "" when there
 // is neither.

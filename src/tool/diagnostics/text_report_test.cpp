@@ -55,7 +55,7 @@ TEST_P(Resa, ShowsEachFindingAsCompilersDo) {
   const Caso& c = GetParam();
   documenti_mostrati d{{"dir/L_linea.txt", c.linea}, {"L_T-.txt", c.treno}};
   scenario_state st = con_progressiva();
-  EXPECT_EQ(resa_testo(render_findings(c.reperti, d, st), {}), c.atteso);
+  EXPECT_EQ(render_text(render_findings(c.reperti, d, st), {}), c.atteso);
 }
 
 const std::string riga_segnale = "segnale,   42200,   2, 4\r\n";
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Resa, KilometricProgressiveOfThePosition) {
   documenti_mostrati d;
   auto messaggio = [&](const scenario_state& st, int32_t metri) {
-    std::string t = resa_testo(
+    std::string t = render_text(
         render_findings(
             {in_cella(a(reperto_id::segnale_occupato, documento::nessuno, 0, 0),
                       metri / 50, metri)},
@@ -213,7 +213,7 @@ TEST(Resa, KilometricProgressiveOfThePosition) {
 TEST(Resa, ColoursOnlyWhenAsked) {
   documenti_mostrati d{{"L_linea.txt", "ab\r\n"}, {}};
   scenario_state st;
-  std::string t = resa_testo(
+  std::string t = render_text(
       render_findings({a(reperto_id::non_numero, documento::linea, 0, 2)}, d, st),
       {.colore = true});
   EXPECT_EQ(
@@ -263,7 +263,7 @@ TEST(Resa, QuotesAWindowOfALongLineAroundTheCaret) {
   };
   for (const caso& c : casi) {
     documenti_mostrati d{{"L_linea.txt", c.riga}, {"T-.txt", ""}};
-    const std::string testo = resa_testo(
+    const std::string testo = render_text(
         render_findings({a(reperto_id::riga_sconosciuta, documento::linea, c.inizio, 1)},
                         d, scenario_state{}),
         {});

@@ -139,8 +139,8 @@ bool posto_dopo(uint8_t codice) {
 
 }  // namespace
 
-std::string resa_blame(const costruzione_in_memoria& c,
-                       const documenti_mostrati& documenti, const richiesta_blame& q) {
+std::string render_blame(const costruzione_in_memoria& c,
+                         const documenti_mostrati& documenti, const richiesta_blame& q) {
   const auto& celle = c.st.percorso;
   source_index righe(documenti);
   contesto_celle x{&c.st.elementi};

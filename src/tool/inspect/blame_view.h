@@ -17,5 +17,5 @@ struct richiesta_blame {
   bool json = false;
 };
 
-std::string resa_blame(const costruzione_in_memoria& c,
-                       const documenti_mostrati& documenti, const richiesta_blame& q);
+std::string render_blame(const costruzione_in_memoria& c,
+                         const documenti_mostrati& documenti, const richiesta_blame& q);

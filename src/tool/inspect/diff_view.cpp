@@ -246,8 +246,9 @@ esito_diff diff_plan(const opzioni_diff& o, const file_binario& fa,
 
 }  // namespace
 
-esito_diff resa_diff(const opzioni_diff& o, const file_binario& a, const file_binario& b,
-                     const std::array<elemento, slot::numero>* elementi) {
+esito_diff render_diff(const opzioni_diff& o, const file_binario& a,
+                       const file_binario& b,
+                       const std::array<elemento, slot::numero>* elementi) {
   switch (a.tipo) {
     case tipo_binario::percorso:
       return diff_track(o, a, b, elementi);

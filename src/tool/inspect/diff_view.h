@@ -24,5 +24,6 @@ struct esito_diff {
 // The comparison of `a` and `b`, both of the kind `a.tipo`, as `o` asks for
 // it. For track files `elementi` (null when there is none) is the scenario
 // file beside them, for the kilometric progressive and the names.
-esito_diff resa_diff(const opzioni_diff& o, const file_binario& a, const file_binario& b,
-                     const std::array<elemento, slot::numero>* elementi);
+esito_diff render_diff(const opzioni_diff& o, const file_binario& a,
+                       const file_binario& b,
+                       const std::array<elemento, slot::numero>* elementi);

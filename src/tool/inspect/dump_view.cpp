@@ -183,8 +183,8 @@ std::string dump_plan(const opzioni_dump& o, const file_binario& f) {
 
 }  // namespace
 
-std::string resa_dump(const opzioni_dump& o, const file_binario& f,
-                      const scenario_vicino& vicino) {
+std::string render_dump(const opzioni_dump& o, const file_binario& f,
+                        const scenario_vicino& vicino) {
   switch (f.tipo) {
     case tipo_binario::percorso:
       return dump_track(o, f, vicino);

@@ -20,5 +20,5 @@ struct opzioni_dump {
 
 // The dump of `f` (of the kind `f.tipo`) as `o` asks for it. `vicino`, the
 // scenario file beside a track file, serves a track file only.
-std::string resa_dump(const opzioni_dump& o, const file_binario& f,
-                      const scenario_vicino& vicino);
+std::string render_dump(const opzioni_dump& o, const file_binario& f,
+                        const scenario_vicino& vicino);

@@ -47,7 +47,7 @@ TEST(DumpView, PathLengthIsWrittenWholeInItsLine) {
     opzioni_dump o;
     o.file = "x_linea.dat";
     o.punti = true;
-    const std::vector<std::string> r = righe_di(resa_dump(o, due_punti(c.x), {}));
+    const std::vector<std::string> r = righe_di(render_dump(o, due_punti(c.x), {}));
     ASSERT_EQ(r.size(), 9u);
     EXPECT_TRUE(r[5].starts_with(c.inizio)) << r[5];
     EXPECT_EQ(r[5].size(), c.larghezza);

@@ -71,7 +71,7 @@ std::string voce_legenda(const char* simbolo, const char* testo) {
 
 }  // namespace
 
-std::string pagina_report(const contenuto_report& c) {
+std::string report_page(const contenuto_report& c) {
   const vista_percorso& v = *c.vista;
   const std::string titolo = c.linea + " / " + c.treno;
   std::string out;

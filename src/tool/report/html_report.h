@@ -29,4 +29,4 @@ struct contenuto_report {
   uint64_t dal_vivo = 0;
 };
 
-std::string pagina_report(const contenuto_report& c);
+std::string report_page(const contenuto_report& c);

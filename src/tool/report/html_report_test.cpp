@@ -36,7 +36,7 @@ void scrivi_report(const temp_folder& d, const std::string& nome,
   const documenti_mostrati documenti{{s.linea.nome, linea}, {s.treno.nome, treno}};
   const vista_percorso v = crea_vista(st, reperti, documenti);
   const tracciato_t punti = punti_del_tracciato(st.tracciato);
-  const disegno_pianta pianta = disegna_pianta(v, punti, {"<L> & \"T\"", true});
+  const disegno_pianta pianta = draw_plan(v, punti, {"<L> & \"T\"", true});
   contenuto_report c;
   c.linea = "<L>";
   c.treno = "T&\x80";
@@ -47,12 +47,12 @@ void scrivi_report(const temp_folder& d, const std::string& nome,
   c.st = &st;
   c.vista = &v;
   c.pianta = &pianta;
-  if (v.ha_percorso) c.profilo = disegna_profilo(v, {"<L> & \"T\"", true});
-  write_bytes(d.file(nome + ".html"), pagina_report(c));
+  if (v.ha_percorso) c.profilo = draw_profile(v, {"<L> & \"T\"", true});
+  write_bytes(d.file(nome + ".html"), report_page(c));
   if (v.ha_percorso) {
-    write_bytes(d.file(nome + "_profile.svg"), disegna_profilo(v, {"p", false}));
+    write_bytes(d.file(nome + "_profile.svg"), draw_profile(v, {"p", false}));
   }
-  const std::string svg = disegna_pianta(v, punti, {"p", false}).svg;
+  const std::string svg = draw_plan(v, punti, {"p", false}).svg;
   if (!svg.empty()) write_bytes(d.file(nome + "_plan.svg"), svg);
 }
 

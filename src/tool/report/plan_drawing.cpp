@@ -35,8 +35,8 @@ proiezione proietta(const tracciato_t& t, int32_t ultimo) {
 
 std::vector<int32_t> metri_tenuti(const tracciato_t& t, int32_t ultimo,
                                   const proiezione& p) {
-  return dirada(0, ultimo, tolleranza,
-                [&](int32_t m) { return p.su_disegno(punto_piano_a(t, m)); });
+  return thin_points(0, ultimo, tolleranza,
+                     [&](int32_t m) { return p.su_disegno(punto_piano_a(t, m)); });
 }
 
 namespace {
@@ -317,8 +317,8 @@ struct plan_layers {
 
 }  // namespace
 
-disegno_pianta disegna_pianta(const vista_percorso& v, const tracciato_t& t,
-                              const opzioni_disegno& o, std::vector<int32_t>* dati) {
+disegno_pianta draw_plan(const vista_percorso& v, const tracciato_t& t,
+                         const opzioni_disegno& o, std::vector<int32_t>* dati) {
   disegno_pianta d;
   const int32_t ultimo = ultimo_punto_piano(t);
   if (ultimo < 1) return d;

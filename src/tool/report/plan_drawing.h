@@ -54,6 +54,6 @@ struct disegno_pianta {
 
 // `tenuti`, when given, holds the metres drawn as metri_tenuti gives them
 // for `t`; when it is empty they are worked out and left in it.
-disegno_pianta disegna_pianta(const vista_percorso& v, const tracciato_t& t,
-                              const opzioni_disegno& o,
-                              std::vector<int32_t>* tenuti = nullptr);
+disegno_pianta draw_plan(const vista_percorso& v, const tracciato_t& t,
+                         const opzioni_disegno& o,
+                         std::vector<int32_t>* tenuti = nullptr);

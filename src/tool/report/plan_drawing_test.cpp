@@ -39,7 +39,7 @@ std::vector<punto_disegnato> linea_disegnata(const std::string& svg) {
 TEST(PlanDrawing, OneScaleNorthUpWithinTheStatedError) {
   percorso_piccolo p;
   const tracciato_t t = punti_del_tracciato(p.s.st.tracciato);
-  const disegno_pianta d = disegna_pianta(p.v, t, {"Plan", false});
+  const disegno_pianta d = draw_plan(p.v, t, {"Plan", false});
   const int32_t ultimo = ultimo_punto_piano(t);
   EXPECT_EQ(d.punti, ultimo + 1);
   EXPECT_LT(d.punti_disegnati * 100, d.punti) << "thinned";

@@ -445,7 +445,7 @@ struct profile_layers {
 
 }  // namespace
 
-std::string disegna_profilo(const vista_percorso& v, const opzioni_disegno& o) {
+std::string draw_profile(const vista_percorso& v, const opzioni_disegno& o) {
   const int64_t fine = std::max<int64_t>(v.fine, 1);
   std::string out;
   out.reserve(1 << 16);

@@ -54,4 +54,4 @@ struct opzioni_disegno {
 };
 
 // The <svg> element, without an XML declaration.
-std::string disegna_profilo(const vista_percorso& v, const opzioni_disegno& o);
+std::string draw_profile(const vista_percorso& v, const opzioni_disegno& o);

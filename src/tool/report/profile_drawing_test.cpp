@@ -42,7 +42,7 @@ std::vector<vertice> comandi(const std::string& d) {
 
 TEST(ProfileDrawing, ElevationAndStepLinesWhereTheValuesPutThem) {
   percorso_piccolo p;
-  const std::string svg = disegna_profilo(p.v, {"Profile", false});
+  const std::string svg = draw_profile(p.v, {"Profile", false});
   // x in metres under one transform: the route's 16900 m fill the plot.
   EXPECT_EQ(attributo(svg, "id=\"dati\"", "transform"),
             "matrix(" + numero(profilo::piano / 16900, 9) + " 0 0 1 118 0)");

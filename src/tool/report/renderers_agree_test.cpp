@@ -163,7 +163,7 @@ TEST(Renderers, TextJsonSarifAndThePageTellTheSameFindings) {
     regole_avvisi rules;
     rules.come_errori = werror;
     const std::vector<rendered_diagnostic> d = render_findings(findings, docs, st, rules);
-    const std::vector<told> text = from_text(resa_testo(d, {}));
+    const std::vector<told> text = from_text(render_text(d, {}));
     ASSERT_EQ(text.size(), findings.size());
     // What the text says, checked on its own first.
     EXPECT_EQ(text[0].severity, werror ? "error" : "warning");
@@ -178,8 +178,8 @@ TEST(Renderers, TextJsonSarifAndThePageTellTheSameFindings) {
     // JSON and SARIF carry no label; the page carries everything.
     std::vector<told> without_labels = text;
     for (told& t : without_labels) t.label.clear();
-    EXPECT_EQ(from_json(resa_json(d)), without_labels) << "JSON";
-    EXPECT_EQ(from_sarif(resa_sarif(d)), without_labels) << "SARIF";
+    EXPECT_EQ(from_json(json_report(d)), without_labels) << "JSON";
+    EXPECT_EQ(from_sarif(sarif_report(d)), without_labels) << "SARIF";
 
     source_index sources(docs);
     const vista_percorso view = crea_vista(st, d, sources);
@@ -190,7 +190,7 @@ TEST(Renderers, TextJsonSarifAndThePageTellTheSameFindings) {
     page.diagnostiche = &d;
     page.st = &st;
     page.vista = &view;
-    EXPECT_EQ(from_page(pagina_report(page)), text) << "page";
+    EXPECT_EQ(from_page(report_page(page)), text) << "page";
   }
 }
 
@@ -203,7 +203,7 @@ TEST(Renderers, SarifRegionsCarryTheirEnd) {
       nuovo_reperto(reperto_id::riga_sconosciuta, {documento::linea, 1, 3}),
       nuovo_reperto(reperto_id::riga_sconosciuta, {documento::linea, 0, 2}),
       nuovo_reperto(reperto_id::riga_sconosciuta, {documento::linea, 6, 0})};
-  const auto s = nlohmann::json::parse(resa_sarif(render_findings(findings, docs, st)));
+  const auto s = nlohmann::json::parse(sarif_report(render_findings(findings, docs, st)));
   const auto& results = s["runs"][0]["results"];
   const auto region = [&](int i) {
     return results[i]["locations"][0]["physicalLocation"]["region"];

@@ -45,7 +45,7 @@ pagine_report crea_pagine_report(const costruzione_in_memoria& c,
   }
   const tracciato_t& punti = m.punti;
   const disegno_pianta pianta =
-      disegna_pianta(vista, punti, {"Plan: " + titolo, true}, &m.tenuti);
+      draw_plan(vista, punti, {"Plan: " + titolo, true}, &m.tenuti);
   contenuto_report r;
   r.linea = c.id.linea;
   r.treno = c.id.treno;
@@ -54,18 +54,18 @@ pagine_report crea_pagine_report(const costruzione_in_memoria& c,
   r.st = &c.st;
   r.vista = &vista;
   r.pianta = &pianta;
-  if (vista.ha_percorso) r.profilo = disegna_profilo(vista, {"Profile: " + titolo, true});
+  if (vista.ha_percorso) r.profilo = draw_profile(vista, {"Profile: " + titolo, true});
   r.esito_fermo = perche_fermata(c);
   r.dal_vivo = dal_vivo;
 
   pagine_report out;
-  out.pagina = pagina_report(r);
+  out.pagina = report_page(r);
   if (svg) {
     // Complete by themselves: every tooltip names its file and carries its own.
-    out.pianta = documento_svg(
-        disegna_pianta(vista, punti, {"Plan: " + titolo, false}, &m.tenuti).svg);
+    out.pianta =
+        documento_svg(draw_plan(vista, punti, {"Plan: " + titolo, false}, &m.tenuti).svg);
     if (vista.ha_percorso)
-      out.profilo = documento_svg(disegna_profilo(vista, {"Profile: " + titolo, false}));
+      out.profilo = documento_svg(draw_profile(vista, {"Profile: " + titolo, false}));
   }
   return out;
 }

@@ -33,7 +33,8 @@ constexpr int32_t punti_campata_lunga = 64;
 // tolerance is in the same units. Nothing is copied: a million-point
 // polyline costs only the list of what is kept and a small stack.
 template <class F>
-std::vector<int32_t> dirada(int32_t primo, int32_t ultimo, double tolleranza, F punto) {
+std::vector<int32_t> thin_points(int32_t primo, int32_t ultimo, double tolleranza,
+                                 F punto) {
   std::vector<int32_t> tenuti;
   if (ultimo < primo) return tenuti;
   tenuti.push_back(primo);

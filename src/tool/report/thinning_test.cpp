@@ -68,7 +68,7 @@ TEST(Thinning, KeepsWhatTheToleranceNeedsAndNoMore) {
        1, 1},
   };
   for (const caso& c : casi) {
-    const std::vector<int32_t> t = dirada(0, c.ultimo, c.tolleranza, c.punto);
+    const std::vector<int32_t> t = thin_points(0, c.ultimo, c.tolleranza, c.punto);
     ASSERT_FALSE(t.empty()) << c.nome;
     EXPECT_EQ(t.front(), 0) << c.nome;
     EXPECT_EQ(t.back(), c.ultimo) << c.nome;
@@ -94,7 +94,7 @@ TEST(Thinning, ManyTurnsOfOneCircleTakeLinearTime) {
     const double a = i * 6.283185307179586 / 2094.4;
     return p2{1.5 * std::sin(a) + 1e-5 * i, 1.5 * (1 - std::cos(a))};
   };
-  const std::vector<int32_t> t = dirada(0, ultimo, 0.2, punto);
+  const std::vector<int32_t> t = thin_points(0, ultimo, 0.2, punto);
   EXPECT_LE(guardati, int64_t{40} * ultimo);
   EXPECT_EQ(t.front(), 0);
   EXPECT_EQ(t.back(), ultimo);

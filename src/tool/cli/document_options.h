@@ -12,12 +12,12 @@ class App;
 
 // Every finding in the form --format asks for (text on stderr, JSON or
 // SARIF on stdout), the text preceded by the reason a build stopped without
-// a finding that says so. Returns uscita::ok, or the failure status once
+// a finding that says so. Returns exit_status::ok, or the failure status once
 // the line saying that stdout could not be written is on stderr.
-int mostra_reperti(const opzioni_build& o, const costruzione_in_memoria& c);
+int show_findings(const opzioni_build& o, const costruzione_in_memoria& c);
 
 // The options every command that reads the documents takes, declared on `c`
 // and read into `o`: --no-plan and --format only `per_build` (build and
 // check). The identifiers are taken only when given. `o` must outlive the
 // parsing.
-void opzioni_lettura(CLI::App& c, opzioni_build& o, bool per_build);
+void add_document_options(CLI::App& c, opzioni_build& o, bool per_build);

@@ -1,4 +1,4 @@
-#include "tool/cli/reading.h"
+#include "tool/cli/document_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,9 +8,9 @@
 #include "tool/diagnostics/machine_report.h"
 #include "tool/diagnostics/text_report.h"
 
-int mostra_reperti(const opzioni_build& o, const costruzione_in_memoria& c) {
+int show_findings(const opzioni_build& o, const costruzione_in_memoria& c) {
   const std::string perche = perche_fermata(c);
-  if (!perche.empty()) avvisa("error: " + perche);
+  if (!perche.empty()) say("error: " + perche);
   const documenti_mostrati documenti = c.documenti(o);
   source_index sorgenti(documenti);
   const diagnostic_renderer renderer(sorgenti, c.st, c.regole);
@@ -24,28 +24,29 @@ int mostra_reperti(const opzioni_build& o, const costruzione_in_memoria& c) {
     for (const reperto& r : scelti.mostrati) {
       out += stream.add(renderer.render(r));
       if (out.size() < (1 << 16)) continue;
-      if (stampa(out, uscita::ok) != uscita::ok) return uscita::fallimento;
+      if (print_output(out, exit_status::ok) != exit_status::ok)
+        return exit_status::failure;
       out.clear();
     }
-    return stampa(out + stream.end(scelti.omessi), uscita::ok);
+    return print_output(out + stream.end(scelti.omessi), exit_status::ok);
   }
   // Each finding goes out as soon as it is rendered.
   for (const reperto& r : scelti.mostrati)
-    scrivi_su_stderr(testo_diagnostica(renderer.render(r), o.colore));
+    write_stderr(testo_diagnostica(renderer.render(r), o.colore));
   const conteggio_reperti& omessi = scelti.omessi;
   if (omessi.errori + omessi.avvisi > 0) {
     std::string quanti;
     if (omessi.errori > 0) quanti = std::to_string(omessi.errori) + " more errors";
     if (omessi.errori > 0 && omessi.avvisi > 0) quanti += " and ";
     if (omessi.avvisi > 0) quanti += std::to_string(omessi.avvisi) + " more warnings";
-    avvisa("note: " + quanti +
-           " not shown (--error-limit=0 and --warning-limit=0 show them all)");
+    say("note: " + quanti +
+        " not shown (--error-limit=0 and --warning-limit=0 show them all)");
   }
-  scrivi_su_stderr(riepilogo(conta_reperti(c.reperti, c.regole)));
-  return uscita::ok;
+  write_stderr(riepilogo(conta_reperti(c.reperti, c.regole)));
+  return exit_status::ok;
 }
 
-void opzioni_lettura(CLI::App& c, opzioni_build& o, bool per_build) {
+void add_document_options(CLI::App& c, opzioni_build& o, bool per_build) {
   c.add_option("LINE_SOURCE", o.sorgente_linea, "The line source, <line>_linea.txt")
       ->required()
       ->type_name("");
