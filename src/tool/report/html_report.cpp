@@ -71,11 +71,13 @@ std::string voce_legenda(const char* simbolo, const char* testo) {
 
 }  // namespace
 
-std::string report_page(const contenuto_report& c) {
+namespace {
+
+// The page's head and its header: the names, what the build made of the
+// documents, and the documents' names.
+void page_header(std::string& out, const contenuto_report& c) {
   const vista_percorso& v = *c.vista;
   const std::string titolo = c.linea + " / " + c.treno;
-  std::string out;
-  out.reserve(c.profilo.size() + (c.pianta ? c.pianta->svg.size() : 0) + (1 << 16));
   out +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
       "<meta charset=\"utf-8\"/>"
@@ -115,9 +117,10 @@ std::string report_page(const contenuto_report& c) {
          "</code> \u00b7 train source <code>" + x(c.documenti->treno.nome) +
          "</code></p>";
   out += "</header>";
+}
 
-  lista_reperti(out, c);
-
+// The plan's section.
+void plan_section(std::string& out, const contenuto_report& c) {
   out += "<section id=\"sezione-pianta\"><h2>Plan of the line</h2>";
   if (c.pianta != nullptr && !c.pianta->svg.empty()) {
     out +=
@@ -132,7 +135,10 @@ std::string report_page(const contenuto_report& c) {
     out += "<p class=\"nota\">The documents give no plan of the line.</p>";
   }
   out += "</section>";
+}
 
+// The profile's section, with its controls and legend.
+void profile_section(std::string& out, const contenuto_report& c) {
   out += "<section id=\"sezione-profilo\"><h2>Profile along the route</h2>";
   if (!c.profilo.empty()) {
     out +=
@@ -162,7 +168,11 @@ std::string report_page(const contenuto_report& c) {
     out += "<p class=\"nota\">The documents give no track to draw.</p>";
   }
   out += "</section>";
+}
 
+// The footer, the documents themselves (once, for the rows the tooltips
+// name), the tooltip and the script.
+void page_end(std::string& out, const contenuto_report& c) {
   out +=
       "<footer><p>Positions are metres from the start of the route; a cell's feature "
       "stands at its cell's start (cell \u00d7 50 m). The elevation is worked out from "
@@ -181,5 +191,17 @@ std::string report_page(const contenuto_report& c) {
   out += "<script>//<![CDATA[\n";
   out += script_report;
   out += "\n//]]></script></body></html>\n";
+}
+
+}  // namespace
+
+std::string report_page(const contenuto_report& c) {
+  std::string out;
+  out.reserve(c.profilo.size() + (c.pianta ? c.pianta->svg.size() : 0) + (1 << 16));
+  page_header(out, c);
+  lista_reperti(out, c);
+  plan_section(out, c);
+  profile_section(out, c);
+  page_end(out, c);
   return out;
 }
