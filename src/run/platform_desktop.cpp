@@ -52,9 +52,13 @@ const window_module* load_module(const char* display) {
   using entry = const window_module* (*)();
   auto find = reinterpret_cast<entry>(::dlsym(handle, window_module_entry));
   const window_module* m = find != nullptr ? find() : nullptr;
-  if (m != nullptr && m->version == window_module_version && m->apri(display)) return m;
-  ::dlclose(handle);
-  return nullptr;
+  if (m == nullptr || m->version != window_module_version) {
+    ::dlclose(handle);
+    return nullptr;
+  }
+  // Once the toolkit has tried the display it stays mapped: its caches and
+  // exit handlers may still point into it.
+  return m->apri(display) ? m : nullptr;
 }
 
 struct desktop_state {

@@ -268,8 +268,13 @@ TEST_F(LiveServer, StreamsShareOnePageAndAStalledStreamDoesNotHoldTheStop) {
   big.shrink_to_fit();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const size_t grown = resident_bytes() - std::min(before, resident_bytes());
-  // The page and its two events, not sixteen copies of it.
+#if !defined(__SANITIZE_ADDRESS__)
+  // The page and its two events, not sixteen copies of it. (The address
+  // sanitizer holds freed blocks back, so resident size tells nothing there.)
   EXPECT_LT(grown, 5 * size) << grown / (1 << 20) << " MiB for 16 streams";
+#else
+  (void)grown;
+#endif
   const auto start = std::chrono::steady_clock::now();
   server.stop();
   const auto took = std::chrono::steady_clock::now() - start;
